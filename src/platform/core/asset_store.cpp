@@ -1,0 +1,89 @@
+// Asset loading through SDL_RWops.
+#include "platform/core/asset_store.h"
+
+#include <SDL.h>
+
+#include "platform/core/log.h"
+
+namespace velmora {
+
+bool isSafeAssetPath(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos || path.find(':') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+AssetStore::AssetStore(std::string root, Log& log) : root_(std::move(root)), log_(log) {
+    addLoader<Prefab>([](const std::string& path, AssetStore& store, std::string& error) -> std::shared_ptr<Prefab> {
+        try {
+            auto p = std::make_shared<Prefab>();
+            p->root = store.readJson(path);
+            p->file = path;
+            if (!p->root.is_object()) {
+                error = path + ": /: expected an object";
+                return nullptr;
+            }
+            return p;
+        } catch (const SceneError& e) {
+            error = e.what();
+            return nullptr;
+        }
+    });
+}
+
+std::optional<std::string> AssetStore::readText(const std::string& rel, std::string& error) const {
+    if (!isSafeAssetPath(rel)) {
+        error = "\"" + rel + "\" is not a path inside the asset folder";
+        return std::nullopt;
+    }
+    const std::string full = root_ + "/" + rel;
+    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+    if (!rw) {
+        error = "cannot open " + full + ": " + SDL_GetError();
+        return std::nullopt;
+    }
+    std::string out;
+    char buf[65536];
+    size_t n;
+    while ((n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) out.append(buf, n);
+    SDL_RWclose(rw);
+    return out;
+}
+
+Json AssetStore::readJson(const std::string& rel) const {
+    std::string error;
+    auto text = readText(rel, error);
+    if (!text) throw SceneError(rel, "", error);
+    try {
+        return Json::parse(*text);
+    } catch (const Json::parse_error& e) {
+        throw SceneError(rel, "", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+std::shared_ptr<Asset> AssetStore::load(std::type_index type, const std::string& path, std::string& error) {
+    auto key = std::make_pair(type, path);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    auto loader = loaders_.find(type);
+    if (loader == loaders_.end()) {
+        error = "no loader for assets of this kind (\"" + path + "\")";
+        return nullptr;
+    }
+    auto asset = loader->second(path, *this, error);
+    if (!asset) return nullptr;
+    asset->path = path;
+    cache_[key] = asset;
+    return asset;
+}
+
+void AssetStore::put(std::type_index type, const std::string& name, std::shared_ptr<Asset> asset) {
+    cache_[std::make_pair(type, name)] = std::move(asset);
+}
+
+}  // namespace velmora

@@ -1,0 +1,254 @@
+// The type registry, field descriptors and event-binding reading.
+#include "platform/core/type_registry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/scene_object.h"
+
+namespace velmora {
+
+const char* valueKindName(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Bool: return "bool";
+        case ValueKind::Int: return "int";
+        case ValueKind::Float: return "float";
+        case ValueKind::String: return "string";
+        case ValueKind::Vec2: return "vec2";
+        case ValueKind::Vec3: return "vec3";
+        case ValueKind::Vec4: return "vec4";
+        case ValueKind::Color: return "color";
+        case ValueKind::Quat: return "rotation";
+        case ValueKind::Enum: return "enum";
+        case ValueKind::ObjectRef: return "object";
+        case ValueKind::ComponentRef: return "component";
+        case ValueKind::Asset: return "asset";
+        case ValueKind::List: return "list";
+        case ValueKind::Record: return "record";
+        case ValueKind::Events: return "events";
+    }
+    return "?";
+}
+
+const char* argKindName(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None: return "none";
+        case ArgKind::Bool: return "bool";
+        case ArgKind::Int: return "int";
+        case ArgKind::Float: return "float";
+        case ArgKind::String: return "string";
+    }
+    return "none";
+}
+
+bool convertArg(const OpArg& in, ArgKind kind, OpArg& out) {
+    switch (kind) {
+        case ArgKind::None: out = std::monostate{}; return true;
+        case ArgKind::Bool:
+            if (auto* b = std::get_if<bool>(&in)) { out = *b; return true; }
+            return false;
+        case ArgKind::Int:
+            if (auto* i = std::get_if<int>(&in)) { out = *i; return true; }
+            if (auto* f = std::get_if<float>(&in); f && std::floor(*f) == *f) { out = static_cast<int>(*f); return true; }
+            return false;
+        case ArgKind::Float:
+            if (auto* f = std::get_if<float>(&in)) { out = *f; return true; }
+            if (auto* i = std::get_if<int>(&in)) { out = static_cast<float>(*i); return true; }
+            return false;
+        case ArgKind::String:
+            if (auto* s = std::get_if<std::string>(&in)) { out = *s; return true; }
+            return false;
+    }
+    return false;
+}
+
+Json argToJson(const OpArg& arg) {
+    return std::visit([](auto&& v) -> Json {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
+        else return Json(v);
+    }, arg);
+}
+
+static OpArg argFromJson(const Json& j) {
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number()) return j.get<float>();
+    if (j.is_string()) return j.get<std::string>();
+    return std::monostate{};
+}
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+    for (auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::operation(std::string_view n) const {
+    for (auto& o : operations)
+        if (o.name == n) return &o;
+    return nullptr;
+}
+
+TypeRegistry::TypeRegistry() {
+    sceneObject_.name = "SceneObject";
+    sceneObject_.described = true;
+    sceneObject_.operations.push_back({"SetActive", ArgKind::Bool, [](void* self, const OpArg& a) {
+                                           static_cast<SceneObject*>(self)->setActive(std::get<bool>(a));
+                                       }});
+    byName_[sceneObject_.name] = &sceneObject_;
+}
+
+void TypeRegistry::index(const TypeInfo& info) {
+    byName_[info.name] = &info;
+    byType_[info.type] = &info;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+    std::vector<const TypeInfo*> out;
+    for (auto& [n, t] : byName_) out.push_back(t);
+    return out;
+}
+
+Json TypeRegistry::describe(const TypeInfo& info) const {
+    Json fields = Json::array(), ops = Json::array();
+    for (auto& f : info.fields) fields.push_back({{"name", f.name}, {"type", f.type->name()}});
+    for (auto& o : info.operations) ops.push_back({{"name", o.name}, {"arg", argKindName(o.arg)}});
+    return {{"name", info.name},
+            {"kind", &info == &sceneObject_ ? "object" : info.isComponent ? "component" : "record"},
+            {"fields", fields},
+            {"operations", ops}};
+}
+
+namespace detail {
+
+Json writeObjectPath(const SceneObject* o) { return o ? Json(o->path()) : Json(nullptr); }
+
+std::string componentTypeName(const Component* c) { return c ? c->type().name : ""; }
+
+float readNumber(const Json& j, ReadContext& ctx) {
+    if (!j.is_number()) ctx.fail("expected a number");
+    const double d = j.get<double>();
+    if (!std::isfinite(d)) ctx.fail("expected a finite number");
+    return static_cast<float>(d);
+}
+
+void readFloats(float* out, int n, const Json& j, ReadContext& ctx) {
+    if (!j.is_array() || static_cast<int>(j.size()) != n) ctx.fail("expected an array of " + std::to_string(n) + " numbers");
+    for (int i = 0; i < n; ++i) {
+        ctx.push(std::to_string(i));
+        out[i] = readNumber(j[i], ctx);
+        ctx.pop();
+    }
+}
+
+void ObjectRefType::read(void* v, const Json& j, ReadContext& ctx) const {
+    auto* ref = static_cast<Ref<SceneObject>*>(v);
+    if (j.is_null()) {
+        ref->reset();
+        return;
+    }
+    if (!j.is_string()) ctx.fail("expected a reference (an object path) or null");
+    ctx.deferReference(j.get<std::string>(), [ref](SceneObject* o) -> std::string {
+        *ref = Ref<SceneObject>(o);
+        return {};
+    });
+}
+
+std::pair<std::string, std::string> splitComponentPath(const std::string& s) {
+    const size_t colon = s.rfind(':');
+    const size_t slash = s.rfind('/');
+    if (colon == std::string::npos || (slash != std::string::npos && colon < slash)) return {s, ""};
+    return {s.substr(0, colon), s.substr(colon + 1)};
+}
+
+Component* componentByTypeName(SceneObject* o, const TypeRegistry& registry, const std::string& typeName) {
+    const TypeInfo* t = registry.find(typeName);
+    return t && t->isComponent ? o->getComponent(*t) : nullptr;
+}
+
+Component* findComponentForRef(SceneObject* o, const std::function<Component*(SceneObject*)>& finder) { return finder(o); }
+
+void readFields(const TypeInfo& info, void* self, const Json& j, ReadContext& ctx) {
+    for (auto& [key, value] : j.items()) {
+        const FieldInfo* f = info.field(key);
+        ctx.push(key);
+        if (!f) ctx.fail("unknown field \"" + key + "\" of " + info.name);
+        f->type->read(f->address(self), value, ctx);
+        ctx.pop();
+    }
+}
+
+Json writeFields(const TypeInfo& info, const void* self) {
+    Json out = Json::object();
+    for (auto& f : info.fields) out[f.name] = f.type->write(f.address(const_cast<void*>(self)));
+    return out;
+}
+
+void EventsType::read(void* v, const Json& j, ReadContext& ctx) const {
+    auto* list = static_cast<EventList*>(v);
+    if (!j.is_array()) ctx.fail("expected an array of event bindings");
+    list->bindings.clear();
+    list->bindings.resize(j.size());
+    const TypeRegistry& registry = ctx.registry();
+    for (size_t i = 0; i < j.size(); ++i) {
+        ctx.push(std::to_string(i));
+        const Json& b = j[i];
+        if (!b.is_object()) ctx.fail("expected an event binding {\"target\", \"type\", \"op\", \"arg\"}");
+        EventBinding& out = list->bindings[i];
+        const std::string typeName = b.value("type", std::string("SceneObject"));
+        const TypeInfo* type = registry.find(typeName);
+        if (!type) {
+            ctx.push("type");
+            ctx.fail("unknown type \"" + typeName + "\"");
+        }
+        if (!b.contains("op") || !b["op"].is_string()) ctx.fail("a binding needs \"op\": an operation name");
+        const std::string opName = b["op"].get<std::string>();
+        const OperationInfo* op = type->operation(opName);
+        if (!op) {
+            ctx.push("op");
+            ctx.fail(typeName + " has no operation \"" + opName + "\"");
+        }
+        out.type = type;
+        out.op = op;
+        out.dynamic = b.value("dynamic", false);
+        if (!out.dynamic) {
+            const OpArg given = b.contains("arg") ? argFromJson(b["arg"]) : OpArg{};
+            if (!convertArg(given, op->arg, out.arg)) {
+                ctx.push("arg");
+                ctx.fail(typeName + "." + opName + " takes " + std::string(argKindName(op->arg)));
+            }
+        }
+        if (!b.contains("target") || !b["target"].is_string()) ctx.fail("a binding needs \"target\": an object path");
+        const bool isObjectOp = type == &registry.sceneObjectType();
+        ctx.push("target");
+        ctx.deferReference(b["target"].get<std::string>(), [&out, type, isObjectOp](SceneObject* o) -> std::string {
+            if (!isObjectOp && !o->getComponent(*type)) return o->path() + " has no " + type->name + " component";
+            out.target = Ref<SceneObject>(o);
+            return {};
+        });
+        ctx.pop();
+        ctx.pop();
+    }
+}
+
+Json EventsType::write(const void* v) const {
+    Json out = Json::array();
+    for (const EventBinding& b : static_cast<const EventList*>(v)->bindings) {
+        Json e = {{"target", writeObjectPath(b.target.get())},
+                  {"type", b.type ? b.type->name : ""},
+                  {"op", b.op ? b.op->name : ""}};
+        if (b.dynamic) e["dynamic"] = true;
+        else if (!std::holds_alternative<std::monostate>(b.arg)) e["arg"] = argToJson(b.arg);
+        out.push_back(e);
+    }
+    return out;
+}
+
+}  // namespace detail
+}  // namespace velmora

@@ -1,0 +1,227 @@
+// The type registry: every component type and plain record declares its fields and operations
+// once, in plain C++, in a static `describe` function:
+//
+//     void Spinner::describe(TypeBuilder<Spinner>& t) {
+//         t.field("speed", &Spinner::speed).op("Reverse", &Spinner::Reverse);
+//     }
+//     registry.addComponent<Spinner>("Spinner");
+//
+// Scene files, scheduled calls, event bindings, the automation selectors and --describe all
+// read it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/value_type.h"
+
+namespace velmora {
+
+// The argument of an operation called by name: none, bool, int, float or string.
+using OpArg = std::variant<std::monostate, bool, int, float, std::string>;
+enum class ArgKind { None, Bool, Int, Float, String };
+const char* argKindName(ArgKind kind);
+// Converts between numeric kinds; returns false when the argument cannot serve for `kind`.
+bool convertArg(const OpArg& in, ArgKind kind, OpArg& out);
+Json argToJson(const OpArg& arg);
+
+struct FieldInfo {
+    std::string name;
+    const ValueType* type = nullptr;
+    std::function<void*(void* self)> address;
+};
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(void* self, const OpArg& arg)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = std::type_index(typeid(void));
+    bool isComponent = false;
+    bool described = false;
+    uint32_t hooks = 0;  // HookBit set
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<bool(const Component*)> isInstance;   // dynamic type test, derived types included
+    std::function<void*(Component*)> toSelf;             // Component base -> the type's own pointer
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* field(std::string_view n) const;
+    const OperationInfo* operation(std::string_view n) const;
+    void* self(Component* c) const { return toSelf ? toSelf(c) : c; }
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class M, class Owner>
+    TypeBuilder& field(std::string name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        info_.fields.push_back({std::move(name), &valueTypeOf<M>(), [member](void* self) -> void* {
+                                    return &(static_cast<Owner*>(static_cast<T*>(self))->*member);
+                                }});
+        return *this;
+    }
+
+    template <class R, class Owner>
+    TypeBuilder& op(std::string name, R (Owner::*fn)()) {
+        return add(std::move(name), ArgKind::None, [fn](void* s, const OpArg&) { (cast<Owner>(s)->*fn)(); });
+    }
+    template <class R, class Owner>
+    TypeBuilder& op(std::string name, R (Owner::*fn)(bool)) {
+        return add(std::move(name), ArgKind::Bool, [fn](void* s, const OpArg& a) { (cast<Owner>(s)->*fn)(std::get<bool>(a)); });
+    }
+    template <class R, class Owner>
+    TypeBuilder& op(std::string name, R (Owner::*fn)(int)) {
+        return add(std::move(name), ArgKind::Int, [fn](void* s, const OpArg& a) { (cast<Owner>(s)->*fn)(std::get<int>(a)); });
+    }
+    template <class R, class Owner>
+    TypeBuilder& op(std::string name, R (Owner::*fn)(float)) {
+        return add(std::move(name), ArgKind::Float, [fn](void* s, const OpArg& a) { (cast<Owner>(s)->*fn)(std::get<float>(a)); });
+    }
+    template <class R, class Owner>
+    TypeBuilder& op(std::string name, R (Owner::*fn)(std::string)) {
+        return add(std::move(name), ArgKind::String, [fn](void* s, const OpArg& a) { (cast<Owner>(s)->*fn)(std::get<std::string>(a)); });
+    }
+    template <class R, class Owner>
+    TypeBuilder& op(std::string name, R (Owner::*fn)(const std::string&)) {
+        return add(std::move(name), ArgKind::String, [fn](void* s, const OpArg& a) { (cast<Owner>(s)->*fn)(std::get<std::string>(a)); });
+    }
+    // An operation written as a lambda taking the object and the argument.
+    TypeBuilder& op(std::string name, ArgKind kind, std::function<void(T&, const OpArg&)> fn) {
+        return add(std::move(name), kind, [fn](void* s, const OpArg& a) { fn(*static_cast<T*>(s), a); });
+    }
+
+    // Takes over the fields and operations of a registered base type B (which T derives from).
+    template <class B>
+    TypeBuilder& inherit(const TypeInfo& base) {
+        for (const FieldInfo& f : base.fields)
+            info_.fields.push_back({f.name, f.type, [addr = f.address](void* self) {
+                                        return addr(static_cast<B*>(static_cast<T*>(self)));
+                                    }});
+        for (const OperationInfo& o : base.operations)
+            info_.operations.push_back({o.name, o.arg, [call = o.call](void* self, const OpArg& a) {
+                                            call(static_cast<B*>(static_cast<T*>(self)), a);
+                                        }});
+        return *this;
+    }
+
+private:
+    template <class Owner>
+    static Owner* cast(void* s) {
+        return static_cast<Owner*>(static_cast<T*>(s));
+    }
+    TypeBuilder& add(std::string name, ArgKind kind, std::function<void(void*, const OpArg&)> fn) {
+        info_.operations.push_back({std::move(name), kind, std::move(fn)});
+        return *this;
+    }
+    TypeInfo& info_;
+};
+
+namespace detail {
+template <class T>
+TypeInfo& typeInfoStorage() {
+    static TypeInfo info;
+    return info;
+}
+
+// A hook counts as overridden when &T::hook no longer names Component's own member.
+template <class T>
+constexpr uint32_t hookMaskOf() {
+    uint32_t m = 0;
+    if (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) m |= kHookPhysicsStep;
+    if (!std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>) m |= kHookUpdate;
+    if (!std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    if (!std::is_same_v<decltype(&T::onEventPass), void (Component::*)()>) m |= kHookEventPass;
+    return m;
+}
+}  // namespace detail
+
+class TypeRegistry {
+public:
+    TypeRegistry();
+
+    // Registers component type T under `name`; T has `static void describe(TypeBuilder<T>&)`.
+    template <class T>
+    const TypeInfo& addComponent(const std::string& name) {
+        static_assert(std::is_base_of_v<Component, T>);
+        TypeInfo& info = detail::typeInfoStorage<T>();
+        if (!info.described) {
+            info.described = true;
+            info.name = name;
+            info.type = std::type_index(typeid(T));
+            info.isComponent = true;
+            info.hooks = detail::hookMaskOf<T>();
+            if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+                info.create = [] { return std::unique_ptr<Component>(new T()); };
+            info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+            info.toSelf = [](Component* c) -> void* { return static_cast<T*>(c); };
+            TypeBuilder<T> b(info);
+            if constexpr (requires { T::describe(b); }) T::describe(b);
+        }
+        index(info);
+        return info;
+    }
+
+    // Registers plain record type R (an element of arrays inside components).
+    template <class R>
+    const TypeInfo& addRecord(const std::string& name) {
+        TypeInfo& info = detail::typeInfoStorage<R>();
+        if (!info.described) {
+            info.described = true;
+            info.name = name;
+            info.type = std::type_index(typeid(R));
+            detail::RecordType<R>::info = &info;
+            TypeBuilder<R> b(info);
+            R::describe(b);
+        }
+        index(info);
+        return info;
+    }
+
+    template <class E>
+    void addEnum(const std::string& name, std::vector<std::pair<std::string, E>> values) {
+        detail::EnumType<E>::typeName = name;
+        detail::EnumType<E>::names = std::move(values);
+        enums_[name].clear();
+        for (auto& [n, v] : detail::EnumType<E>::names) enums_[name].push_back(n);
+    }
+
+    const TypeInfo* find(std::string_view name) const;
+    template <class T>
+    const TypeInfo* find() const {
+        auto it = byType_.find(std::type_index(typeid(T)));
+        return it == byType_.end() ? nullptr : it->second;
+    }
+    // Every registered type by name.
+    std::vector<const TypeInfo*> all() const;
+    const std::map<std::string, std::vector<std::string>>& enums() const { return enums_; }
+    // The pseudo-type of scene objects themselves (operation SetActive).
+    const TypeInfo& sceneObjectType() const { return sceneObject_; }
+
+    // Describes one type, or all, for --describe.
+    Json describe(const TypeInfo& info) const;
+
+private:
+    void index(const TypeInfo& info);
+    std::map<std::string, const TypeInfo*, std::less<>> byName_;
+    std::map<std::type_index, const TypeInfo*> byType_;
+    std::map<std::string, std::vector<std::string>> enums_;
+    TypeInfo sceneObject_;
+};
+
+}  // namespace velmora
+
+#include "platform/core/value_type_impl.h"

@@ -1,0 +1,237 @@
+// How one C++ field type reads from a scene file, writes for inspection and is followed by
+// selectors. valueTypeOf<T>() gives the descriptor for any supported field type: bool, int,
+// float, string, vectors, colours, rotations, enums, references, assets, lists, records and
+// event lists.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/asset.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+namespace velmora {
+
+using Json = nlohmann::json;
+
+class SceneObject;
+class Component;
+class EventList;
+struct TypeInfo;
+class TypeRegistry;
+
+enum class ValueKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Color, Quat, Enum, ObjectRef, ComponentRef, Asset, List, Record, Events };
+
+const char* valueKindName(ValueKind kind);
+
+// A scene file was refused: where (file, JSON pointer) and why.
+struct SceneError : std::runtime_error {
+    SceneError(std::string file, std::string pointer, std::string reason)
+        : std::runtime_error(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + reason),
+          file(std::move(file)), pointer(std::move(pointer)), reason(std::move(reason)) {}
+    std::string file, pointer, reason;
+};
+
+// What a field needs while it is read from a scene file. The scene loader implements it.
+class ReadContext {
+public:
+    virtual ~ReadContext() = default;
+    // Throws a SceneError at the current JSON position.
+    [[noreturn]] virtual void fail(const std::string& reason) = 0;
+    // References are resolved after the whole file is built. `assign` returns an error text, or
+    // an empty string when the object fits the field.
+    virtual void deferReference(const std::string& path, std::function<std::string(SceneObject*)> assign) = 0;
+    virtual std::shared_ptr<Asset> loadAsset(std::type_index type, const std::string& path) = 0;
+    // Enters a JSON member or array element for error positions.
+    virtual void push(const std::string& token) = 0;
+    virtual void pop() = 0;
+    virtual const TypeRegistry& registry() const = 0;
+};
+
+class ValueType {
+public:
+    virtual ~ValueType() = default;
+    virtual ValueKind kind() const = 0;
+    virtual std::string name() const = 0;
+    virtual void read(void* value, const Json& j, ReadContext& ctx) const = 0;
+    virtual Json write(const void* value) const = 0;
+
+    // Lists.
+    virtual size_t size(const void*) const { return 0; }
+    virtual void* at(void*, size_t) const { return nullptr; }
+    virtual const ValueType* element() const { return nullptr; }
+    // Records.
+    virtual const TypeInfo* record() const { return nullptr; }
+    // References.
+    virtual SceneObject* object(const void*) const { return nullptr; }
+    virtual Component* component(const void*) const { return nullptr; }
+    // Event lists.
+    virtual const EventList* events(const void*) const { return nullptr; }
+};
+
+template <class T>
+const ValueType& valueTypeOf();
+
+// ---- implementation details of the descriptors -------------------------------------------
+
+namespace detail {
+
+Json writeObjectPath(const SceneObject* o);
+std::string componentTypeName(const Component* c);
+float readNumber(const Json& j, ReadContext& ctx);
+void readFloats(float* out, int n, const Json& j, ReadContext& ctx);
+
+template <class T>
+struct Scalar final : ValueType {
+    ValueKind k;
+    const char* n;
+    Scalar(ValueKind k, const char* n) : k(k), n(n) {}
+    ValueKind kind() const override { return k; }
+    std::string name() const override { return n; }
+    void read(void* v, const Json& j, ReadContext& ctx) const override;
+    Json write(const void* v) const override;
+};
+
+// Enumerations registered with their names by TypeRegistry::addEnum.
+template <class E>
+struct EnumType final : ValueType {
+    static inline std::string typeName = "enum";
+    static inline std::vector<std::pair<std::string, E>> names;
+    ValueKind kind() const override { return ValueKind::Enum; }
+    std::string name() const override { return typeName; }
+    void read(void* v, const Json& j, ReadContext& ctx) const override {
+        if (j.is_string()) {
+            for (auto& [nm, val] : names)
+                if (nm == j.get<std::string>()) {
+                    *static_cast<E*>(v) = val;
+                    return;
+                }
+            ctx.fail("unknown " + typeName + " value \"" + j.get<std::string>() + "\"");
+        }
+        if (j.is_number_integer()) {
+            *static_cast<E*>(v) = static_cast<E>(j.get<int>());
+            return;
+        }
+        ctx.fail("expected a name of " + typeName);
+    }
+    Json write(const void* v) const override {
+        E e = *static_cast<const E*>(v);
+        for (auto& [nm, val] : names)
+            if (val == e) return nm;
+        return static_cast<int>(e);
+    }
+};
+
+struct ObjectRefType final : ValueType {
+    ValueKind kind() const override { return ValueKind::ObjectRef; }
+    std::string name() const override { return "SceneObject"; }
+    void read(void* v, const Json& j, ReadContext& ctx) const override;
+    Json write(const void* v) const override { return writeObjectPath(object(v)); }
+    SceneObject* object(const void* v) const override { return static_cast<const Ref<SceneObject>*>(v)->get(); }
+};
+
+// Finds the component of type C on an object, or of the named type for plain Component refs.
+Component* findComponentForRef(SceneObject* o, const std::function<Component*(SceneObject*)>& finder);
+
+template <class C>
+struct ComponentRefType final : ValueType {
+    ValueKind kind() const override { return ValueKind::ComponentRef; }
+    std::string name() const override;
+    void read(void* v, const Json& j, ReadContext& ctx) const override;
+    Json write(const void* v) const override;
+    SceneObject* object(const void* v) const override;
+    Component* component(const void* v) const override { return static_cast<const Ref<C>*>(v)->get(); }
+};
+
+template <class A>
+struct AssetType final : ValueType {
+    ValueKind kind() const override { return ValueKind::Asset; }
+    std::string name() const override { return "asset"; }
+    void read(void* v, const Json& j, ReadContext& ctx) const override {
+        auto* ref = static_cast<AssetRef<A>*>(v);
+        if (j.is_null()) {
+            *ref = {};
+            return;
+        }
+        if (!j.is_string()) ctx.fail("expected an asset path or null");
+        auto asset = ctx.loadAsset(std::type_index(typeid(A)), j.get<std::string>());
+        *ref = AssetRef<A>(std::static_pointer_cast<A>(asset));
+    }
+    Json write(const void* v) const override {
+        auto* ref = static_cast<const AssetRef<A>*>(v);
+        return *ref ? Json(ref->get()->path) : Json(nullptr);
+    }
+};
+
+template <class E>
+struct ListType final : ValueType {
+    ValueKind kind() const override { return ValueKind::List; }
+    std::string name() const override { return "list of " + valueTypeOf<E>().name(); }
+    void read(void* v, const Json& j, ReadContext& ctx) const override {
+        if (!j.is_array()) ctx.fail("expected an array");
+        auto* vec = static_cast<std::vector<E>*>(v);
+        // Sized once before reading so that deferred references keep valid element addresses.
+        vec->clear();
+        vec->resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            ctx.push(std::to_string(i));
+            valueTypeOf<E>().read(&(*vec)[i], j[i], ctx);
+            ctx.pop();
+        }
+    }
+    Json write(const void* v) const override {
+        Json out = Json::array();
+        for (auto& e : *static_cast<const std::vector<E>*>(v)) out.push_back(valueTypeOf<E>().write(&e));
+        return out;
+    }
+    size_t size(const void* v) const override { return static_cast<const std::vector<E>*>(v)->size(); }
+    void* at(void* v, size_t i) const override { return &(*static_cast<std::vector<E>*>(v))[i]; }
+    const ValueType* element() const override { return &valueTypeOf<E>(); }
+};
+
+// Plain records registered with TypeRegistry::addRecord.
+template <class R>
+struct RecordType final : ValueType {
+    static inline const TypeInfo* info = nullptr;
+    ValueKind kind() const override { return ValueKind::Record; }
+    std::string name() const override;
+    void read(void* v, const Json& j, ReadContext& ctx) const override;
+    Json write(const void* v) const override;
+    const TypeInfo* record() const override { return info; }
+};
+
+struct EventsType final : ValueType {
+    ValueKind kind() const override { return ValueKind::Events; }
+    std::string name() const override { return "events"; }
+    void read(void* v, const Json& j, ReadContext& ctx) const override;
+    Json write(const void* v) const override;
+    const EventList* events(const void* v) const override { return static_cast<const EventList*>(v); }
+};
+
+// Reads and writes a record's registered fields (shared by records and components).
+void readFields(const TypeInfo& info, void* self, const Json& j, ReadContext& ctx);
+Json writeFields(const TypeInfo& info, const void* self);
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type { using Elem = E; };
+template <class T>
+struct IsRef : std::false_type {};
+template <class C>
+struct IsRef<Ref<C>> : std::true_type { using Target = C; };
+template <class T>
+struct IsAssetRef : std::false_type {};
+template <class A>
+struct IsAssetRef<AssetRef<A>> : std::true_type { using Target = A; };
+
+}  // namespace detail
+
+}  // namespace velmora

@@ -1,0 +1,139 @@
+// Input state.
+#include "platform/input/input.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+void Input::pointerDown(glm::vec2 p) { queue_.push_back({Raw::Kind::PointerDown, -1, p, {}}); }
+void Input::pointerMove(glm::vec2 p) { queue_.push_back({Raw::Kind::PointerMove, -1, p, {}}); }
+void Input::pointerUp() { queue_.push_back({Raw::Kind::PointerUp, -1, {}, {}}); }
+void Input::touchDown(int id, glm::vec2 p) { queue_.push_back({Raw::Kind::TouchDown, id, p, {}}); }
+void Input::touchMove(int id, glm::vec2 p) { queue_.push_back({Raw::Kind::TouchMove, id, p, {}}); }
+void Input::touchUp(int id) { queue_.push_back({Raw::Kind::TouchUp, id, {}, {}}); }
+void Input::keyDown(const std::string& n) { queue_.push_back({Raw::Kind::KeyDown, 0, {}, n}); }
+void Input::keyUp(const std::string& n) { queue_.push_back({Raw::Kind::KeyUp, 0, {}, n}); }
+void Input::keyTap(const std::string& n) {
+    keyDown(n);
+    pendingTaps_.push_back(n);
+}
+void Input::setAxis(const std::string& name, float value) { axes_[name] = value; }
+void Input::setButton(const std::string& name, bool down) {
+    if (down) {
+        if (!buttonsHeld_.count(name)) buttonsPending_.insert(name);
+    } else {
+        buttonsHeld_.erase(name);
+        buttonsPending_.erase(name);
+    }
+}
+
+void Input::beginFrame() {
+    pointerWentDown_ = pointerWentUp_ = false;
+    keysDown_.clear();
+    keysUp_.clear();
+    events_.clear();
+    buttonsDown_.clear();
+    for (auto& b : buttonsPending_) {
+        buttonsHeld_.insert(b);
+        buttonsDown_.insert(b);
+    }
+    buttonsPending_.clear();
+
+    // Touches that ended last frame are gone; the others start as stationary.
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                   touches_.end());
+    for (auto& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {0, 0};
+    }
+
+    // Keys tapped last frame are released now, unless pressed again since.
+    std::vector<std::string> releases;
+    releases.swap(tapRelease_);
+    std::vector<Raw> queue;
+    queue.swap(queue_);
+    for (auto& r : queue) {
+        switch (r.kind) {
+            case Raw::Kind::PointerDown:
+            case Raw::Kind::TouchDown:
+                if (r.kind == Raw::Kind::TouchDown) {
+                    touches_.push_back({r.id, r.position, {0, 0}, TouchPhase::Began});
+                    // The first finger also drives the primary pointer.
+                    if (touches_.size() > 1) {
+                        events_.push_back({PointerEvent::Kind::Down, r.id, r.position});
+                        break;
+                    }
+                }
+                pointerWentDown_ = true;
+                pointerHeld_ = true;
+                pointerPosition_ = r.position;
+                events_.push_back({PointerEvent::Kind::Down, r.kind == Raw::Kind::TouchDown ? r.id : -1, r.position});
+                break;
+            case Raw::Kind::PointerMove:
+            case Raw::Kind::TouchMove: {
+                bool primary = true;
+                if (r.kind == Raw::Kind::TouchMove) {
+                    for (size_t i = 0; i < touches_.size(); ++i)
+                        if (touches_[i].fingerId == r.id) {
+                            touches_[i].deltaPosition += r.position - touches_[i].position;
+                            touches_[i].position = r.position;
+                            if (touches_[i].phase != TouchPhase::Began) touches_[i].phase = TouchPhase::Moved;
+                            primary = i == 0;
+                        }
+                }
+                if (primary) pointerPosition_ = r.position;
+                events_.push_back({PointerEvent::Kind::Move, r.kind == Raw::Kind::TouchMove ? r.id : -1, r.position});
+                break;
+            }
+            case Raw::Kind::PointerUp:
+            case Raw::Kind::TouchUp: {
+                bool primary = true;
+                glm::vec2 at = pointerPosition_;
+                if (r.kind == Raw::Kind::TouchUp) {
+                    for (size_t i = 0; i < touches_.size(); ++i)
+                        if (touches_[i].fingerId == r.id) {
+                            touches_[i].phase = TouchPhase::Ended;
+                            at = touches_[i].position;
+                            primary = i == 0;
+                        }
+                }
+                if (primary) {
+                    if (pointerHeld_) pointerWentUp_ = true;
+                    pointerHeld_ = false;
+                }
+                events_.push_back({PointerEvent::Kind::Up, r.kind == Raw::Kind::TouchUp ? r.id : -1, at});
+                break;
+            }
+            case Raw::Kind::KeyDown:
+                if (!keysHeld_.count(r.key)) keysDown_.insert(r.key);
+                keysHeld_.insert(r.key);
+                releases.erase(std::remove(releases.begin(), releases.end(), r.key), releases.end());
+                break;
+            case Raw::Kind::KeyUp:
+                if (keysHeld_.erase(r.key)) keysUp_.insert(r.key);
+                break;
+        }
+    }
+    for (auto& k : releases)
+        if (keysHeld_.erase(k)) keysUp_.insert(k);
+    // Keys tapped for this frame are released at the start of the next.
+    tapRelease_.swap(pendingTaps_);
+    pendingTaps_.clear();
+    pointerDelta_ = pointerPosition_ - lastPointer_;
+    if (pointerWentDown_) pointerDelta_ = {0, 0};
+    lastPointer_ = pointerPosition_;
+}
+
+float Input::axis(const std::string& name) const {
+    if (auto it = axes_.find(name); it != axes_.end()) return it->second;
+    if (name == "Horizontal")
+        return (keyHeld("Right") || keyHeld("D") ? 1.0f : 0.0f) - (keyHeld("Left") || keyHeld("A") ? 1.0f : 0.0f);
+    if (name == "Vertical")
+        return (keyHeld("Up") || keyHeld("W") ? 1.0f : 0.0f) - (keyHeld("Down") || keyHeld("S") ? 1.0f : 0.0f);
+    if (name == "Mouse X") return pointerHeld_ ? pointerDelta_.x * 0.1f : 0.0f;
+    if (name == "Mouse Y") return pointerHeld_ ? pointerDelta_.y * 0.1f : 0.0f;
+    return 0.0f;
+}
+
+}  // namespace velmora

@@ -1,0 +1,92 @@
+// Input state for one frame: the primary pointer (mouse or first finger), touches, keys, named
+// axes and named buttons. The host and scripts feed raw events; beginFrame() turns the events
+// since the last frame into this frame's state. Positions are screen pixels, origin bottom-left.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#define GLM_FORCE_RADIANS
+#include <glm/glm.hpp>
+
+namespace velmora {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0};
+    glm::vec2 deltaPosition{0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// One pointer event of this frame, in order, for the UI event system. id -1 is the mouse.
+struct PointerEvent {
+    enum class Kind { Down, Move, Up } kind;
+    int id = -1;
+    glm::vec2 position{0};
+};
+
+class Input {
+public:
+    // ---- feeding (host, scripts) ------------------------------------------------------------
+    void pointerDown(glm::vec2 position);
+    void pointerMove(glm::vec2 position);
+    void pointerUp();
+    void touchDown(int id, glm::vec2 position);
+    void touchMove(int id, glm::vec2 position);
+    void touchUp(int id);
+    void keyDown(const std::string& name);
+    void keyUp(const std::string& name);
+    // A key pressed and released: down this frame, up the next.
+    void keyTap(const std::string& name);
+    void setAxis(const std::string& name, float value);
+    void setButton(const std::string& name, bool down);
+
+    // Applies the events queued since the last frame. Called by the engine first thing in a frame.
+    void beginFrame();
+
+    // ---- queries ----------------------------------------------------------------------------
+    bool pointerWentDown() const { return pointerWentDown_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerWentUp() const { return pointerWentUp_; }
+    glm::vec2 pointerPosition() const { return pointerPosition_; }
+    glm::vec2 pointerDelta() const { return pointerDelta_; }
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(int i) const { return touches_.at(i); }
+
+    bool keyWentDown(const std::string& name) const { return keysDown_.count(name) > 0; }
+    bool keyHeld(const std::string& name) const { return keysHeld_.count(name) > 0; }
+    bool keyWentUp(const std::string& name) const { return keysUp_.count(name) > 0; }
+
+    // "Horizontal", "Vertical" (arrow keys or set by scripts), "Mouse X", "Mouse Y" (pointer
+    // movement this frame, a tenth of a pixel per unit, unless set by scripts), any other set axis.
+    float axis(const std::string& name) const;
+    bool buttonHeld(const std::string& name) const { return buttonsHeld_.count(name) > 0; }
+    bool buttonWentDown(const std::string& name) const { return buttonsDown_.count(name) > 0; }
+
+    const std::vector<PointerEvent>& pointerEvents() const { return events_; }
+
+private:
+    struct Raw {
+        enum class Kind { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp } kind;
+        int id = 0;
+        glm::vec2 position{0};
+        std::string key;
+    };
+    std::vector<Raw> queue_;
+    std::vector<std::string> tapRelease_, pendingTaps_;
+
+    bool pointerWentDown_ = false, pointerHeld_ = false, pointerWentUp_ = false;
+    glm::vec2 pointerPosition_{0}, pointerDelta_{0}, lastPointer_{0};
+    std::vector<Touch> touches_;
+    std::set<std::string> keysDown_, keysHeld_, keysUp_;
+    std::map<std::string, float> axes_;
+    std::set<std::string> buttonsHeld_, buttonsDown_, buttonsPending_;
+    std::vector<PointerEvent> events_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,32 @@
+// Camera conversions between world points, screen pixels and rays.
+#include "core_fixture.h"
+
+#include "platform/core/camera.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+TEST_F(CoreTest, ScreenPointsAndRaysAgree) {
+    SceneObject& camObj = engine.world().createObject("Cam");
+    camObj.setTag("MainCamera");
+    camObj.transform().setLocalPosition({0, 5, -10});
+    camObj.transform().setLocalEulerAngles({20, 0, 0});
+    auto* cam = camObj.addComponent<Camera>();
+    ASSERT_EQ(Camera::main(engine.world()), cam);
+
+    const Vec3 world{1.5f, 0.5f, 2.0f};
+    const Vec3 screen = cam->worldToScreenPoint(world);
+    EXPECT_GT(screen.z, 0);
+    const Vec3 back = cam->screenToWorldPoint(screen);
+    EXPECT_NEAR(glm::distance(back, world), 0, 1e-3);
+    const Ray ray = cam->screenPointToRay(Vec2(screen));
+    const Vec3 toPoint = glm::normalize(world - ray.origin);
+    EXPECT_NEAR(glm::dot(toPoint, ray.direction), 1, 1e-5);
+
+    // The screen centre looks straight along the camera's forward axis.
+    const Ray centre = cam->screenPointToRay({360, 640});
+    EXPECT_NEAR(glm::dot(centre.direction, camObj.transform().forward()), 1, 1e-5);
+    // Up on the screen is up in the world for this camera.
+    EXPECT_GT(cam->worldToScreenPoint({0, 3, 2}).y, cam->worldToScreenPoint({0, 0, 2}).y);
+    EXPECT_GT(cam->worldToScreenPoint({1, 0, 2}).x, cam->worldToScreenPoint({0, 0, 2}).x);
+}

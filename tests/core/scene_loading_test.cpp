@@ -1,0 +1,240 @@
+// Scene files and template objects: field values, overrides, references, refused files, and
+// deferred scene loads with objects kept across loads.
+#include <filesystem>
+#include <fstream>
+
+#include "core_fixture.h"
+#include "platform/core/scene_loader.h"
+
+using namespace velmora;
+using namespace velmora::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Mood { Calm, Busy };
+
+struct Step {
+    float seconds = 0;
+    Ref<SceneObject> where;
+    static void describe(TypeBuilder<Step>& t) { t.field("seconds", &Step::seconds).field("where", &Step::where); }
+};
+
+struct Rich : Component {
+    Vec3 offset{0};
+    Color tint;
+    Mood mood = Mood::Calm;
+    std::vector<Step> steps;
+    Ref<Recorder> recorder;
+    EventList onFire;
+    AssetRef<Prefab> spawn;
+    static void describe(TypeBuilder<Rich>& t) {
+        t.field("offset", &Rich::offset)
+            .field("tint", &Rich::tint)
+            .field("mood", &Rich::mood)
+            .field("steps", &Rich::steps)
+            .field("recorder", &Rich::recorder)
+            .field("onFire", &Rich::onFire)
+            .field("spawn", &Rich::spawn);
+    }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    SceneTest() : root(makeRoot()), engine(registerAll(registry), EngineSettings{.assetRoot = root.string()}) {
+        callLog().clear();
+        write("scenes/build.json", R"({"scenes": ["A", "B"]})");
+        std::string err;
+        EXPECT_TRUE(engine.scenes().loadBuildList(err)) << err;
+    }
+    ~SceneTest() override { fs::remove_all(root); }
+
+    static fs::path makeRoot() {
+        static int n = 0;
+        fs::path p = fs::temp_directory_path() / ("velmora-scene-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        fs::create_directories(p);
+        return p;
+    }
+    static TypeRegistry& registerAll(TypeRegistry& r) {
+        r.addComponent<Recorder>("Recorder");
+        r.addComponent<Rich>("Rich");
+        r.addRecord<Step>("Step");
+        r.addEnum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Busy", Mood::Busy}});
+        return r;
+    }
+    void write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    }
+    std::vector<std::unique_ptr<SceneObject>> build(const std::string& json) {
+        SceneLoader loader(engine);
+        return loader.buildScene("test.json", Json::parse(json));
+    }
+
+    void step() { engine.frame(0.02); }
+    std::vector<std::string> takeLog() {
+        auto out = callLog();
+        callLog().clear();
+        return out;
+    }
+
+    fs::path root;
+    TypeRegistry registry;
+    Engine engine;
+};
+
+}  // namespace
+
+TEST_F(SceneTest, FieldsOfEveryKindAreSetFromTheFile) {
+    write("prefabs/Puff.json", R"({"root": {"name": "Puff"}})");
+    auto roots = build(R"({"objects": [
+        {"name": "Holder", "position": [1, 2, 3], "rotation": [0, 90, 0], "tag": "Box", "layer": 4,
+         "components": [{"type": "Rich", "fields": {
+            "offset": [0.5, 0, -1], "tint": [1, 0.5, 0], "mood": "Busy",
+            "steps": [{"seconds": 1.5, "where": "/Other"}, {"seconds": 2, "where": "./Kid"}],
+            "recorder": "/Other", "spawn": "prefabs/Puff.json",
+            "onFire": [{"target": "/Other", "type": "Recorder", "op": "Add", "arg": 3},
+                       {"target": "./Kid", "op": "SetActive", "arg": false}]}}],
+         "children": [{"name": "Kid"}]},
+        {"name": "Other", "components": [{"type": "Recorder", "fields": {"counter": 7, "label": "x", "numbers": [1, 2]}}]}
+    ]})");
+    ASSERT_EQ(roots.size(), 2u);
+    SceneObject& holder = *roots[0];
+    auto* rich = holder.getComponent<Rich>();
+    ASSERT_NE(rich, nullptr);
+    EXPECT_EQ(rich->offset, Vec3(0.5f, 0, -1));
+    EXPECT_EQ(rich->tint, (Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(rich->mood, Mood::Busy);
+    ASSERT_EQ(rich->steps.size(), 2u);
+    EXPECT_EQ(rich->steps[0].where.get(), roots[1].get());
+    EXPECT_EQ(rich->steps[1].where.get(), holder.child(0));
+    EXPECT_EQ(rich->recorder.get(), roots[1]->getComponent<Recorder>());
+    ASSERT_TRUE(rich->spawn);
+    EXPECT_EQ(rich->spawn->path, "prefabs/Puff.json");
+    EXPECT_EQ(holder.tag(), "Box");
+    EXPECT_EQ(holder.layer(), 4);
+    EXPECT_NEAR(holder.transform().localEulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(roots[1]->getComponent<Recorder>()->numbers, (std::vector<int>{1, 2}));
+
+    // Bindings call the registered operation with their argument, or act on the object itself.
+    engine.world().bringSceneToLife(std::move(roots), engine.world().activeScene());
+    rich->onFire.invoke();
+    EXPECT_EQ(engine.world().findByPath("/Other")->getComponent<Recorder>()->counter, 10);
+    EXPECT_FALSE(engine.world().findByPath("/Holder/Kid")->activeSelf());
+}
+
+TEST_F(SceneTest, TemplateInstancesTakeOverridesAndReferToTheirOwnParts) {
+    write("prefabs/Level.json", R"({"root": {"name": "Level", "active": false, "children": [
+        {"name": "Box", "components": [{"type": "Recorder", "fields": {"target": "~/Lid", "counter": 1}}]},
+        {"name": "Lid"}]}})");
+    auto roots = build(R"({"objects": [{"name": "Levels", "children": [
+        {"template": "prefabs/Level.json", "name": "Level 1"},
+        {"template": "prefabs/Level.json", "name": "Level 2", "active": true,
+         "overrides": {"Box": {"components": {"Recorder": {"fields": {"counter": 5}}}}, "Lid": {"active": false}}}]}]})");
+    SceneObject* l1 = roots[0]->child(0);
+    SceneObject* l2 = roots[0]->child(1);
+    EXPECT_EQ(l1->name(), "Level 1");
+    EXPECT_FALSE(l1->activeSelf());
+    EXPECT_TRUE(l2->activeSelf());
+    auto* r1 = l1->find("Box")->getComponent<Recorder>();
+    auto* r2 = l2->find("Box")->getComponent<Recorder>();
+    EXPECT_EQ(r1->counter, 1);
+    EXPECT_EQ(r2->counter, 5);
+    EXPECT_EQ(r1->target.get(), l1->find("Lid"));
+    EXPECT_EQ(r2->target.get(), l2->find("Lid"));
+    EXPECT_FALSE(l2->find("Lid")->activeSelf());
+    EXPECT_TRUE(l1->find("Lid")->activeSelf());
+}
+
+TEST_F(SceneTest, BadFilesAreRefusedWithFileAndPointer) {
+    write("prefabs/Self.json", R"({"root": {"template": "prefabs/Self.json"}})");
+    struct Case {
+        const char* doc;
+        const char* pointer;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"objects": {}})", "/objects", "expected an array"},
+        {R"({"objects": [{"components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type", "unknown component type"},
+        {R"({"objects": [{"components": [{"type": "Recorder", "fields": {"countr": 1}}]}]})",
+         "/objects/0/components/0/fields/countr", "unknown field"},
+        {R"({"objects": [{"components": [{"type": "Recorder", "fields": {"counter": 1.5}}]}]})",
+         "/objects/0/components/0/fields/counter", "expected an integer"},
+        {R"({"objects": [{"components": [{"type": "Recorder", "fields": {"target": "/Missing"}}]}]})",
+         "/objects/0/components/0/fields/target", "no object at \"/Missing\""},
+        {R"({"objects": [{"components": [{"type": "Rich", "fields": {"recorder": "/X"}}]}, {"name": "X"}]})",
+         "/objects/0/components/0/fields/recorder", "has no Recorder"},
+        {R"({"objects": [{"components": [{"type": "Rich", "fields": {"onFire": [{"target": "/X", "type": "Recorder", "op": "Fly"}]}}]}]})",
+         "/objects/0/components/0/fields/onFire/0/op", "no operation \"Fly\""},
+        {R"({"objects": [{"components": [{"type": "Rich", "fields": {"mood": "Angry"}}]}]})",
+         "/objects/0/components/0/fields/mood", "unknown Mood value"},
+        {R"({"objects": [{"nmae": "typo"}]})", "/objects/0/nmae", "unknown object property"},
+        {R"({"objects": [{"template": "prefabs/None.json"}]})", "/objects/0/template", "cannot be loaded"},
+        {R"({"objects": [{"template": "prefabs/Self.json"}]})", "", "nested more than 16 deep"},
+        {R"({"objects": [{"template": "../outside.json"}]})", "/objects/0/template", "not a path inside"},
+    };
+    for (const Case& c : cases) {
+        try {
+            build(c.doc);
+            ADD_FAILURE() << "accepted: " << c.doc;
+        } catch (const SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            if (*c.pointer) EXPECT_EQ(e.pointer, c.pointer) << e.what();
+        }
+    }
+}
+
+TEST_F(SceneTest, SceneLoadIsDeferredAndKeepsMarkedObjects) {
+    write("scenes/A.json", R"({"objects": [{"name": "InA", "components": [{"type": "Recorder"}]},
+                                           {"name": "Keeper", "components": [{"type": "Recorder"}]}]})");
+    write("scenes/B.json", R"({"objects": [{"name": "InB", "components": [{"type": "Recorder"}]}]})");
+    std::vector<std::string> events;
+    engine.trace().setCallback([&](const Json& j) {
+        if (j["ev"] == "scene") events.push_back("scene " + j["name"].get<std::string>());
+    });
+    engine.scenes().addLoadedListener([&](Scene& s) { callLog().push_back("loaded " + s.name); });
+    engine.scenes().loadNow("A");
+    engine.world().keepAcrossLoads(*engine.world().findByPath("/Keeper"));
+    step();
+    takeLog();
+
+    ASSERT_TRUE(engine.scenes().load("B"));
+    EXPECT_EQ(engine.scenes().activeName(), "A");  // nothing changes until the frame ends
+    step();
+    EXPECT_EQ(engine.scenes().activeName(), "B");
+    EXPECT_EQ(engine.scenes().activeIndex(), 1);
+    EXPECT_EQ(engine.world().findByPath("/InA"), nullptr);
+    EXPECT_NE(engine.world().findByPath("/Keeper"), nullptr);
+    const auto log = takeLog();
+    // The old scene's objects go first, then the new ones are created, then the notification.
+    const std::vector<std::string> tail(log.end() - 5, log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"InA.disable", "InA.destroy", "InB.create", "InB.enable", "loaded B"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"scene A", "scene B"}));
+
+    EXPECT_FALSE(engine.scenes().load("NotInBuildList"));
+    EXPECT_TRUE(engine.log().contains("\"NotInBuildList\" is not in the build list"));
+}
+
+TEST_F(SceneTest, RefusedSceneLeavesTheRunningSceneInPlace) {
+    write("scenes/A.json", R"({"objects": [{"name": "InA"}]})");
+    write("scenes/B.json", R"({"objects": [{"name": "InB", "components": [{"type": "Nope"}]}]})");
+    engine.scenes().loadNow("A");
+    engine.scenes().load("B");
+    step();
+    EXPECT_EQ(engine.scenes().activeName(), "A");
+    EXPECT_NE(engine.world().findByPath("/InA"), nullptr);
+    EXPECT_TRUE(engine.log().contains("scenes/B.json: /objects/0/components/0/type: unknown component type"));
+}
+
+TEST_F(SceneTest, InstantiatedCopiesReferToTheirOwnParts) {
+    auto roots = build(R"({"objects": [{"name": "Effect", "position": [5, 0, 0],
+        "components": [{"type": "Recorder", "fields": {"target": "./Spark"}}], "children": [{"name": "Spark"}]}]})");
+    engine.world().bringSceneToLife(std::move(roots), engine.world().activeScene());
+    SceneObject& original = *engine.world().findByPath("/Effect");
+    SceneObject* copy = engine.instantiate(original, {1, 2, 3}, Quat(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &original);
+    EXPECT_EQ(copy->transform().position(), Vec3(1, 2, 3));
+    EXPECT_EQ(copy->getComponent<Recorder>()->target.get(), copy->find("Spark"));
+    EXPECT_EQ(original.getComponent<Recorder>()->target.get(), original.find("Spark"));
+}
