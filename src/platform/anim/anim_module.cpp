@@ -1,0 +1,30 @@
+// Registration and installation of the animator module.
+#include "platform/anim/anim_module.h"
+
+#include "platform/anim/controller_reader.h"
+#include "platform/anim/set_bool_on_enter.h"
+#include "platform/core/engine.h"
+
+namespace velmora {
+
+void registerAnimTypes(TypeRegistry& registry) {
+    registry.addEnum<AnimatorUpdateMode>("AnimatorUpdateMode",
+                                         {{"Normal", AnimatorUpdateMode::Normal}, {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
+    registry.addComponent<Animator>("Animator");
+    registerStateHook<SetBoolOnEnter>(registry, "SetBoolOnEnter");
+}
+
+void installAnim(Engine& engine) {
+    if (engine.system<AnimationSystem>()) return;
+    AnimationSystem& system = engine.addSystem(std::make_unique<AnimationSystem>(engine));
+    engine.assets().addLoader<AnimatorController>(
+        [&engine](const std::string& path, AssetStore& store, std::string& error) {
+            return loadAnimatorController(path, store, engine.registry(), error);
+        });
+    engine.onPhase(FramePhase::Animation, [&system] { system.advance(); });
+    engine.onPhase(FramePhase::AfterLateUpdate, [&system] { system.runIK(); });
+}
+
+AnimationSystem& animation(Engine& engine) { return *engine.system<AnimationSystem>(); }
+
+}  // namespace velmora
