@@ -1,0 +1,25 @@
+// Registration and installation of the navigation module.
+#include "platform/nav/nav_module.h"
+
+namespace velmora {
+
+void registerNavTypes(TypeRegistry& registry) {
+    registry.addEnum<NavPathStatus>("NavPathStatus", {{"None", NavPathStatus::None},
+                                                      {"Complete", NavPathStatus::Complete},
+                                                      {"Partial", NavPathStatus::Partial},
+                                                      {"Invalid", NavPathStatus::Invalid}});
+    registry.addComponent<NavSurface>("NavSurface");
+    registry.addComponent<NavObstacle>("NavObstacle");
+    registry.addComponent<NavMeshSettings>("NavMeshSettings");
+    registry.addComponent<NavAgent>("NavAgent");
+}
+
+void installNav(Engine& engine) {
+    if (engine.system<NavigationSystem>()) return;
+    NavigationSystem& nav = engine.addSystem(std::make_unique<NavigationSystem>(engine));
+    // The system lives as long as the engine, so both handlers may hold it.
+    engine.scenes().addLoadedListener([&nav](Scene&) { nav.rebuild(); });
+    engine.onPhase(FramePhase::Animation, [&nav, &engine] { nav.update(engine.time().deltaTime()); });
+}
+
+}  // namespace velmora
