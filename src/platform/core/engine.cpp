@@ -28,6 +28,7 @@ Engine::Engine(TypeRegistry& registry, EngineSettings settings)
 }
 
 Engine::~Engine() {
+    world_->destroyEverything();
     scenes_.reset();
     world_.reset();
 }

@@ -317,6 +317,16 @@ void World::keepAcrossLoads(SceneObject& object) {
     kept_->roots.push_back(std::move(moved));
 }
 
+void World::destroyEverything() {
+    for (Scene* s : {active_.get(), kept_.get()}) {
+        std::vector<Handle> roots;
+        for (auto& r : s->roots) roots.push_back(r->handle_);
+        for (const Handle& h : roots)
+            if (auto* o = static_cast<SceneObject*>(h.resolve())) destroyNow(*o);
+    }
+    flushDestroys();
+}
+
 Scene& World::replaceActiveScene(std::string name, int buildIndex) {
     // Destroy the old scene's objects with their hooks, in scene order.
     std::vector<Handle> roots;

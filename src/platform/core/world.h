@@ -45,6 +45,9 @@ public:
 
     Scene& activeScene() { return *active_; }
     Scene& keptScene() { return *kept_; }
+    // Destroys every object, kept ones included, with their hooks (the engine shutting down, so
+    // that singletons and other registrations are cleared).
+    void destroyEverything();
     // Replaces the active scene: every object of the old one is destroyed now (hooks run).
     Scene& replaceActiveScene(std::string name, int buildIndex);
 

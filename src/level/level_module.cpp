@@ -1,0 +1,14 @@
+// The level flow's type table.
+#include "level/level_module.h"
+
+#include "level/game_manager.h"
+#include "level/levels_data.h"
+
+namespace velmora {
+
+void registerLevelTypes(TypeRegistry& r) {
+    r.addRecord<LevelsData>("LevelsData");
+    r.addComponent<gameManager>("gameManager");
+}
+
+}  // namespace velmora

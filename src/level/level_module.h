@@ -1,0 +1,10 @@
+// Registration of the level flow's types.
+#pragma once
+
+namespace velmora {
+
+class TypeRegistry;
+
+void registerLevelTypes(TypeRegistry& registry);
+
+}  // namespace velmora

@@ -1,0 +1,53 @@
+// Key names and the level progress rules.
+#include "level/save_keys.h"
+
+#include "platform/prefs/preferences_store.h"
+
+namespace velmora {
+
+std::string keys::unlockKey(const PreferencesStore& prefs, int levelIndex) {
+    return "levels_" + std::to_string(prefs.getInt(kSceneNumber)) + "_" + std::to_string(levelIndex);
+}
+
+std::string keys::buyItemKey(int item) { return "BuyItem_" + std::to_string(item); }
+
+bool progress::writeCompletion(PreferencesStore& prefs, int& levelIndex, int recordCount) {
+    if (levelIndex >= keys::kLastLevelIndex) {
+        prefs.setInt(keys::kLevelNumber, keys::kLevelCount);
+        prefs.setInt(keys::kMissionCompleted, 1);
+        return true;
+    }
+    if (levelIndex < recordCount) {
+        levelIndex += 1;
+        prefs.setInt(keys::unlockKey(prefs, levelIndex), 1);
+        prefs.setInt(keys::kLevelNumber, prefs.getInt(keys::kLevelNumber) + 1);
+    }
+    return false;
+}
+
+void progress::writeRewardedPass(PreferencesStore& prefs, int& levelIndex, int recordCount) {
+    if (levelIndex > keys::kLastLevelIndex - 1) {
+        prefs.setInt(keys::kLevelNumber, keys::kLevelCount);
+        prefs.setInt(keys::kMissionCompleted, 1);
+        return;
+    }
+    if (levelIndex < recordCount) {
+        levelIndex += 1;
+        prefs.setInt(keys::unlockKey(prefs, levelIndex), 1);
+        prefs.setInt(keys::kLevelNumber, prefs.getInt(keys::kLevelNumber) + 1);
+    }
+}
+
+void progress::undoCompletion(PreferencesStore& prefs, int& levelIndex, int recordCount, bool lastLevel) {
+    if (lastLevel) {
+        prefs.setInt(keys::kLevelNumber, keys::kLevelCount);
+        return;
+    }
+    if (levelIndex < recordCount) {
+        levelIndex -= 1;
+        prefs.setInt(keys::unlockKey(prefs, levelIndex), 1);
+        prefs.setInt(keys::kLevelNumber, prefs.getInt(keys::kLevelNumber) - 1);
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,59 @@
+// The tutorial.
+#include "packing/tutorial_manager.h"
+
+#include "level/save_keys.h"
+#include "packing/flap_controller.h"
+#include "packing/tape_controller.h"
+#include "platform/core/engine.h"
+
+namespace velmora {
+
+TutorialManager* TutorialManager::instance = nullptr;
+
+void TutorialManager::describe(TypeBuilder<TutorialManager>& t) {
+    t.field("TutorialElement", &TutorialManager::TutorialElement)
+        .field("Box", &TutorialManager::Box)
+        .field("Tape", &TutorialManager::Tape)
+        .field("TutorialCompleted", &TutorialManager::TutorialCompleted)
+        .field("TutorialFail", &TutorialManager::TutorialFail)
+        .field("IsBoxRotating", &TutorialManager::IsBoxRotating)
+        .op("OnBoxLid", &TutorialManager::OnBoxLid)
+        .op("OnTap", &TutorialManager::OnTap)
+        .op("OnTutorialCompleted", &TutorialManager::OnTutorialCompleted)
+        .op("OnTutorialFail", &TutorialManager::OnTutorialFail)
+        .op("Proceed", &TutorialManager::Proceed)
+        .op("Restart", &TutorialManager::Restart);
+}
+
+void TutorialManager::onStart() { instance = this; }
+
+void TutorialManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void TutorialManager::OnBoxLid() {
+    if (Box)
+        if (auto* flaps = Box->getComponent<FlapController>()) flaps->CloseTheFlap();
+}
+
+void TutorialManager::OnTap(bool isTap) {
+    if (Tape)
+        if (auto* tape = Tape->getComponent<TapeController>()) tape->OnTap(isTap);
+}
+
+void TutorialManager::OnTutorialCompleted() {
+    if (TutorialCompleted) TutorialCompleted->setActive(true);
+}
+
+void TutorialManager::OnTutorialFail() {
+    if (TutorialFail) TutorialFail->setActive(true);
+}
+
+void TutorialManager::Proceed() {
+    engine().prefs().setInt(keys::kTutorial, 1);
+    engine().scenes().load("GamePlay");
+}
+
+void TutorialManager::Restart() { engine().scenes().load(engine().scenes().activeIndex()); }
+
+}  // namespace velmora
