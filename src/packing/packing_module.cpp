@@ -9,6 +9,7 @@
 #include "packing/gameobject_drag_and_drop.h"
 #include "packing/rotate_around.h"
 #include "packing/sequence_handler.h"
+#include "packing/show_on_stage_enter.h"
 #include "packing/tape_controller.h"
 #include "packing/tape_roller.h"
 #include "packing/tape_strip.h"
@@ -36,6 +37,7 @@ void registerPackingTypes(TypeRegistry& r) {
     r.addComponent<AngleJustification>("AngleJustification");
     r.addComponent<PuzzleRadial>("PuzzleRadial");
     r.addComponent<TutorialManager>("TutorialManager");
+    r.addComponent<ShowOnStageEnter>("ShowOnStageEnter");
 }
 
 }  // namespace velmora

@@ -25,6 +25,9 @@ void TutorialManager::describe(TypeBuilder<TutorialManager>& t) {
         .op("Restart", &TutorialManager::Restart);
 }
 
+// Published on creation as well as on start, so that the stage controllers' start hooks find it
+// whichever of them starts first.
+void TutorialManager::onCreate() { instance = this; }
 void TutorialManager::onStart() { instance = this; }
 
 void TutorialManager::onDestroy() {

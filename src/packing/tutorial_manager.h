@@ -22,6 +22,7 @@ public:
     bool IsBoxRotating = false;
 
     static void describe(TypeBuilder<TutorialManager>& t);
+    void onCreate() override;
     void onStart() override;
     void onDestroy() override;
 

@@ -4,6 +4,7 @@
 // docs/frame-order.md.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -124,7 +125,8 @@ private:
     std::unique_ptr<ScheduledCalls> calls_;
     std::unique_ptr<AssetStore> assets_;
     std::map<std::type_index, std::shared_ptr<void>> systems_;
-    std::vector<std::function<void()>> phases_[8];
+    // A deque: a handler may add handlers while it runs without moving the running one.
+    std::deque<std::function<void()>> phases_[8];
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     int screenWidth_, screenHeight_;
