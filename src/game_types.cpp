@@ -1,0 +1,18 @@
+// The table of the game's modules.
+#include "game_types.h"
+
+#include "level/level_module.h"
+#include "packing/packing_module.h"
+#include "sandbox/sandbox_module.h"
+
+namespace velmora {
+
+void registerGameTypes(TypeRegistry& registry) {
+    registerSandboxTypes(registry);
+    registerLevelTypes(registry);
+    registerPackingTypes(registry);
+}
+
+void installGame(Engine& engine) { installSandbox(engine); }
+
+}  // namespace velmora

@@ -1,0 +1,24 @@
+// Sandbox registration.
+#include "platform/core/engine.h"
+#include "sandbox/sandbox_beacon.h"
+#include "sandbox/sandbox_counter.h"
+#include "sandbox/sandbox_load_counter.h"
+#include "sandbox/sandbox_module.h"
+#include "sandbox/sandbox_scene_control.h"
+#include "sandbox/sandbox_settings.h"
+#include "sandbox/sandbox_ticker.h"
+
+namespace velmora {
+
+void registerSandboxTypes(TypeRegistry& registry) {
+    registry.addComponent<SandboxCounter>("SandboxCounter");
+    registry.addComponent<SandboxSettings>("SandboxSettings");
+    registry.addComponent<SandboxTicker>("SandboxTicker");
+    registry.addComponent<SandboxBeacon>("SandboxBeacon");
+    registry.addComponent<SandboxLoadCounter>("SandboxLoadCounter");
+    registry.addComponent<SandboxSceneControl>("SandboxSceneControl");
+}
+
+void installSandbox(Engine&) {}
+
+}  // namespace velmora
