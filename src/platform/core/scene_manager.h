@@ -38,7 +38,14 @@ public:
     // Carries out a requested load; called by the engine at the end of the frame.
     void applyPending();
 
-    void addLoadedListener(std::function<void(Scene&)> fn) { listeners_.push_back(std::move(fn)); }
+    // Runs `fn` after every scene load; returns a token for removeLoadedListener.
+    int addLoadedListener(std::function<void(Scene&)> fn) {
+        listeners_.push_back({++lastToken_, std::move(fn)});
+        return lastToken_;
+    }
+    void removeLoadedListener(int token) {
+        std::erase_if(listeners_, [token](const auto& l) { return l.first == token; });
+    }
 
 private:
     void build(const std::string& name, int index);
@@ -46,7 +53,8 @@ private:
     Engine& engine_;
     std::vector<std::string> buildList_;
     std::optional<int> pending_;
-    std::vector<std::function<void(Scene&)>> listeners_;
+    std::vector<std::pair<int, std::function<void(Scene&)>>> listeners_;
+    int lastToken_ = 0;
 };
 
 }  // namespace velmora
