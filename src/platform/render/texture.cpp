@@ -1,0 +1,139 @@
+// Texture decoding, writing and procedural textures.
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include "platform/core/asset_store.h"
+#include "platform/render/mesh.h"
+
+namespace velmora {
+
+namespace {
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+Texture::Texture() : id_(nextVisualAssetId()) {}
+
+Texture::Texture(int width, int height)
+    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(static_cast<size_t>(width_) * height_ * 4, 255),
+      id_(nextVisualAssetId()) {}
+
+Color Texture::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::setPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    p[0] = toByte(c.r);
+    p[1] = toByte(c.g);
+    p[2] = toByte(c.b);
+    p[3] = toByte(c.a);
+}
+
+std::shared_ptr<Texture> decodePng(const std::string& bytes, const std::string& name, std::string& error) {
+    if (bytes.empty()) {
+        error = name + ": not a valid image: the file is empty";
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        error = name + ": not a valid image: the file is too large";
+        return nullptr;
+    }
+    int w = 0, h = 0, channels = 0;
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    // The header is checked before decoding so that a huge declared size allocates nothing.
+    if (!stbi_info_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &channels)) {
+        error = name + ": not a valid image: " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown format");
+        return nullptr;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxTextureSize || h > kMaxTextureSize) {
+        error = name + ": not a valid image: " + std::to_string(w) + "x" + std::to_string(h) +
+                " is outside 1.." + std::to_string(kMaxTextureSize) + " pixels a side";
+        return nullptr;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!pixels) {
+        error = name + ": not a valid image: " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot decode");
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>();
+    t->width_ = w;
+    t->height_ = h;
+    t->pixels_.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    return t;
+}
+
+bool writePng(const std::string& filePath, int width, int height, const uint8_t* rgba, std::string& error) {
+    if (width <= 0 || height <= 0 || !rgba) {
+        error = filePath + ": nothing to write (" + std::to_string(width) + "x" + std::to_string(height) + ")";
+        return false;
+    }
+    if (!stbi_write_png(filePath.c_str(), width, height, 4, rgba, width * 4)) {
+        error = filePath + ": cannot write the PNG file";
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Texture> makeSolidTexture(const Color& c, int size) {
+    auto t = std::make_shared<Texture>(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) t->setPixel(x, y, c);
+    return t;
+}
+
+std::shared_ptr<Texture> makeCheckerTexture(const Color& a, const Color& b, int size, int cells) {
+    auto t = std::make_shared<Texture>(size, size);
+    const int cell = std::max(1, size / std::max(1, cells));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) t->setPixel(x, y, ((x / cell + y / cell) & 1) ? b : a);
+    t->filter = TextureFilter::Nearest;
+    return t;
+}
+
+std::shared_ptr<Texture> makeSoftDiscTexture(int size, float hardness) {
+    auto t = std::make_shared<Texture>(size, size);
+    const float h = std::clamp(hardness, 0.0f, 0.99f);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp((1.0f - r) / (1.0f - h), 0.0f, 1.0f);
+            a = a * a * (3 - 2 * a);
+            t->setPixel(x, y, {1, 1, 1, a});
+        }
+    t->wrap = TextureWrap::Clamp;
+    return t;
+}
+
+std::shared_ptr<Texture> makeGradientTexture(const Color& top, const Color& bottom, int height) {
+    auto t = std::make_shared<Texture>(4, height);
+    for (int y = 0; y < height; ++y) {
+        const float f = height > 1 ? static_cast<float>(y) / (height - 1) : 0.0f;
+        const Color c{top.r + (bottom.r - top.r) * f, top.g + (bottom.g - top.g) * f, top.b + (bottom.b - top.b) * f,
+                      top.a + (bottom.a - top.a) * f};
+        for (int x = 0; x < 4; ++x) t->setPixel(x, y, c);
+    }
+    t->wrap = TextureWrap::Clamp;
+    return t;
+}
+
+void registerTextureAssets(AssetStore& store) {
+    store.addLoader<Texture>([](const std::string& path, AssetStore& s, std::string& error) -> std::shared_ptr<Texture> {
+        auto bytes = s.readText(path, error);
+        if (!bytes) return nullptr;
+        return decodePng(*bytes, path, error);
+    });
+    store.put<Texture>("builtin:white", makeSolidTexture({1, 1, 1, 1}));
+    store.put<Texture>("builtin:checker", makeCheckerTexture({0.85f, 0.85f, 0.85f, 1}, {0.55f, 0.55f, 0.55f, 1}));
+    store.put<Texture>("builtin:softdisc", makeSoftDiscTexture());
+}
+
+}  // namespace velmora
