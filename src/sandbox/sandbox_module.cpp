@@ -4,6 +4,7 @@
 #include "sandbox/sandbox_counter.h"
 #include "sandbox/sandbox_load_counter.h"
 #include "sandbox/sandbox_module.h"
+#include "sandbox/sandbox_motion.h"
 #include "sandbox/sandbox_scene_control.h"
 #include "sandbox/sandbox_settings.h"
 #include "sandbox/sandbox_ticker.h"
@@ -17,6 +18,8 @@ void registerSandboxTypes(TypeRegistry& registry) {
     registry.addComponent<SandboxBeacon>("SandboxBeacon");
     registry.addComponent<SandboxLoadCounter>("SandboxLoadCounter");
     registry.addComponent<SandboxSceneControl>("SandboxSceneControl");
+    registry.addComponent<SandboxShuttle>("SandboxShuttle");
+    registry.addComponent<SandboxTriggerCounter>("SandboxTriggerCounter");
 }
 
 void installSandbox(Engine&) {}

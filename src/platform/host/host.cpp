@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/host/gl_backends.h"
 #include "platform/host/host_backend.h"
 #include "platform/host/host_options.h"
 #include "platform/host/inspect.h"
@@ -60,8 +61,12 @@ bool readFile(const std::string& path, std::string& out) {
 }
 
 std::unique_ptr<HostBackend> makeBackend(const HostOptions& o, std::string& error) {
-    if (o.mode == HostMode::Headless) return makeHeadlessBackend(o.dt);
-    error = "offscreen/desktop hosting is not built yet";
+    (void)error;
+    switch (o.mode) {
+        case HostMode::Headless: return makeHeadlessBackend(o.dt);
+        case HostMode::Offscreen: return makeOffscreenBackend(o);
+        case HostMode::Desktop: return makeDesktopBackend(o);
+    }
     return nullptr;
 }
 

@@ -1,0 +1,210 @@
+// Offscreen and desktop backends over the render module's surfaces and renderer.
+#include "platform/host/gl_backends.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/core/engine.h"
+#include "platform/host/host_options.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/gl_surface.h"
+#include "platform/render/ui_module_source.h"
+
+namespace velmora {
+
+namespace {
+
+// A frame after a long stall (a debugger, the window dragged, coming back from the background)
+// counts as this long at most, so nothing jumps.
+constexpr double kMaxRealFrame = 0.1;
+
+bool startRenderer(GlRenderer& renderer, GlSurface& surface, Engine& engine, std::string& error) {
+    if (!renderer.init(surface, error)) return false;
+    renderer.setUiSource(appendUiModuleCommands);
+    engine.log().info("renderer: " + surface.describe());
+    return true;
+}
+
+class OffscreenBackend final : public HostBackend {
+public:
+    explicit OffscreenBackend(const HostOptions& o) : dt_(o.dt), width_(o.width), height_(o.height) {}
+
+    const char* name() const override { return "offscreen"; }
+    bool start(Engine& engine, std::string& error) override {
+        SurfaceSettings s;
+        s.width = width_;
+        s.height = height_;
+        if (!surface_.create(s, error)) return false;
+        return startRenderer(renderer_, surface_, engine, error);
+    }
+    bool pollEvents(Engine&) override { return true; }
+    FrameClock nextFrame() override {
+        realNow_ += dt_;
+        return {dt_, realNow_};
+    }
+    // Frames are drawn when a screenshot is asked for: scripts run thousands of frames, and
+    // every frame's state is kept by the engine whether it is drawn or not.
+    void present(Engine&) override {}
+    bool canScreenshot() const override { return true; }
+    bool screenshot(Engine& engine, const std::string& path, std::string& error) override {
+        renderer_.draw(engine);
+        return renderer_.screenshot(path, error);
+    }
+
+private:
+    double dt_;
+    int width_, height_;
+    double realNow_ = 0;
+    OffscreenSurface surface_;
+    GlRenderer renderer_;
+};
+
+class DesktopBackend final : public HostBackend {
+public:
+    explicit DesktopBackend(const HostOptions& o) : width_(o.width), height_(o.height) {}
+    ~DesktopBackend() override {
+        if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+
+    const char* name() const override { return "desktop"; }
+
+    bool start(Engine& engine, std::string& error) override {
+        // One input path: the mouse stands in for a finger, and SDL's copies of touches as mouse
+        // events (and of mouse events as touches) are dropped.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+            error = std::string("SDL events: ") + SDL_GetError();
+            return false;
+        }
+        sdlStarted_ = true;
+        SurfaceSettings s;
+        // Portrait, scaled down to fit the screen when it is smaller.
+        SDL_DisplayMode mode;
+        int w = width_, h = height_;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) {
+            const double fit = std::min(1.0, std::min((mode.w * 0.9) / w, (mode.h * 0.9) / h));
+            w = static_cast<int>(w * fit);
+            h = static_cast<int>(h * fit);
+        }
+        s.width = w;
+        s.height = h;
+        if (!surface_.create(s, error)) return false;
+        if (!startRenderer(renderer_, surface_, engine, error)) return false;
+        engine.setScreenSize(surface_.width(), surface_.height());
+        engine.app().urlOpener = [&engine](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0) engine.log().warning("could not open " + url + ": " + SDL_GetError());
+        };
+        last_ = SDL_GetPerformanceCounter();
+        return true;
+    }
+
+    bool pollEvents(Engine& engine) override {
+        Input& in = engine.input();
+        SDL_Event e;
+        int winW = 1, winH = 1;
+        SDL_GetWindowSize(surface_.window(), &winW, &winH);
+        const float sx = static_cast<float>(surface_.width()) / std::max(1, winW);
+        const float sy = static_cast<float>(surface_.height()) / std::max(1, winH);
+        auto toScreen = [&](float x, float y) { return glm::vec2(x * sx, surface_.height() - y * sy); };
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: return false;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        in.pointerDown(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID)
+                        in.pointerMove(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) in.pointerUp();
+                    break;
+                case SDL_FINGERDOWN:
+                    in.touchDown(fingerId(e.tfinger.fingerId), {e.tfinger.x * surface_.width(), (1 - e.tfinger.y) * surface_.height()});
+                    break;
+                case SDL_FINGERMOTION:
+                    in.touchMove(fingerId(e.tfinger.fingerId), {e.tfinger.x * surface_.width(), (1 - e.tfinger.y) * surface_.height()});
+                    break;
+                case SDL_FINGERUP:
+                    in.touchUp(fingerId(e.tfinger.fingerId));
+                    fingers_.erase(e.tfinger.fingerId);
+                    break;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat) in.keyDown(keyName(e.key.keysym.scancode));
+                    break;
+                case SDL_KEYUP: in.keyUp(keyName(e.key.keysym.scancode)); break;
+                case SDL_APP_WILLENTERBACKGROUND: engine.app().setPaused(true); break;
+                case SDL_APP_DIDENTERFOREGROUND: engine.app().setPaused(false); break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.app().setPaused(true);
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.app().setPaused(false);
+                    else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        engine.setScreenSize(surface_.width(), surface_.height());
+                    break;
+                default: break;
+            }
+        }
+        return true;
+    }
+
+    FrameClock nextFrame() override {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        last_ = now;
+        realNow_ += std::min(dt, kMaxRealFrame);
+        return {std::min(dt, kMaxRealFrame), realNow_};
+    }
+
+    void present(Engine& engine) override {
+        renderer_.draw(engine);
+        surface_.present();
+        // Pace to the target frame rate (vsync may already have waited).
+        const int fps = engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : 60;
+        const double frame = 1.0 / fps;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_) / SDL_GetPerformanceFrequency();
+        if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
+    }
+
+    bool canScreenshot() const override { return true; }
+    bool screenshot(Engine&, const std::string& path, std::string& error) override { return renderer_.screenshot(path, error); }
+
+private:
+    // SDL's finger ids are large and device-made; the engine's are small and stable per touch.
+    int fingerId(SDL_FingerID id) {
+        auto it = fingers_.find(id);
+        if (it != fingers_.end()) return it->second;
+        int next = 0;
+        for (;; ++next) {
+            bool used = false;
+            for (auto& [k, v] : fingers_) used = used || v == next;
+            if (!used) break;
+        }
+        fingers_[id] = next;
+        return next;
+    }
+    static std::string keyName(SDL_Scancode code) {
+        if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) return "Escape";
+        const char* n = SDL_GetScancodeName(code);
+        return n && *n ? n : "Unknown";
+    }
+
+    int width_, height_;
+    bool sdlStarted_ = false;
+    WindowSurface surface_;
+    GlRenderer renderer_;
+    uint64_t last_ = 0;
+    double realNow_ = 0;
+    std::map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace
+
+std::unique_ptr<HostBackend> makeOffscreenBackend(const HostOptions& o) { return std::make_unique<OffscreenBackend>(o); }
+std::unique_ptr<HostBackend> makeDesktopBackend(const HostOptions& o) { return std::make_unique<DesktopBackend>(o); }
+
+}  // namespace velmora
