@@ -1,0 +1,16 @@
+// The physics module's entry points: its component types for the registry, and the system with
+// its frame-phase handler for an engine.
+#pragma once
+
+namespace velmora {
+
+class TypeRegistry;
+class Engine;
+
+// BoxCollider, SphereCollider, CapsuleCollider, Rigidbody, CharacterController.
+void registerPhysicsTypes(TypeRegistry& registry);
+// Adds the PhysicsSystem and runs its step at FramePhase::PhysicsStep. Call before objects
+// with colliders become active.
+void installPhysics(Engine& engine);
+
+}  // namespace velmora
