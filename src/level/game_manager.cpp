@@ -98,9 +98,15 @@ void gameManager::onCreate() {
                         "; playing level " + std::to_string(number));
     LevelNumber = number - 1;
     if (!instance) instance = this;
+    // Going to the background during play opens the pause panel, so the level waits for the
+    // player and the sound stops (the store is already written: every write is durable).
+    pauseToken_ = e.app().addPauseListener([this](bool paused) {
+        if (paused && IsGameStart && !isGameOver && !IsCompleted) Pause();
+    });
 }
 
 void gameManager::onDestroy() {
+    engine().app().removePauseListener(pauseToken_);
     if (instance == this) instance = nullptr;
 }
 

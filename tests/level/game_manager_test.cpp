@@ -244,3 +244,16 @@ TEST_F(GameManagerTest, PauseAndResume) {
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
     EXPECT_EQ(audio(engine).listenerVolume(), 1.0f);
 }
+
+TEST_F(GameManagerTest, GoingToTheBackgroundDuringPlayPausesTheLevel) {
+    gameManager& gm = startLevel(6, 40);
+    engine.app().setPaused(true);  // behind the objective panel: nothing to pause
+    EXPECT_FALSE(shown("/Canvas/Pause"));
+    engine.app().setPaused(false);
+    gm.OK_Objective();
+    engine.app().setPaused(true);
+    EXPECT_TRUE(shown("/Canvas/Pause"));
+    EXPECT_EQ(engine.time().timeScale(), 0.0f);
+    engine.app().setPaused(false);
+    EXPECT_TRUE(shown("/Canvas/Pause"));  // the player resumes with the panel's button
+}

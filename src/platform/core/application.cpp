@@ -38,7 +38,8 @@ void Application::vibrate() { trace_.emit("vibrate"); }
 void Application::setPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    for (auto& l : pauseListeners) l(paused);
+    const auto listeners = pauseListeners_;  // a listener may remove itself
+    for (auto& [token, fn] : listeners) fn(paused);
 }
 
 }  // namespace velmora

@@ -31,8 +31,15 @@ public:
 
     // Set by the host: what opening an address does on this platform.
     std::function<void(const std::string&)> urlOpener;
-    // Listeners for pause and resume (the game's sound and level).
-    std::vector<std::function<void(bool)>> pauseListeners;
+    // Listeners for going to the background (true) and coming back (false): the sound, the
+    // level. Returns a token for removePauseListener.
+    int addPauseListener(std::function<void(bool)> fn) {
+        pauseListeners_.push_back({++lastToken_, std::move(fn)});
+        return lastToken_;
+    }
+    void removePauseListener(int token) {
+        std::erase_if(pauseListeners_, [token](const auto& l) { return l.first == token; });
+    }
 
 private:
     Log& log_;
@@ -40,6 +47,8 @@ private:
     Reachability reachability_ = Reachability::LocalNetwork;
     bool quitRequested_ = false;
     bool paused_ = false;
+    std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
+    int lastToken_ = 0;
 };
 
 // True for the address schemes the application opens (http, https, market).
