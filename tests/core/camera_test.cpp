@@ -30,3 +30,21 @@ TEST_F(CoreTest, ScreenPointsAndRaysAgree) {
     EXPECT_GT(cam->worldToScreenPoint({0, 3, 2}).y, cam->worldToScreenPoint({0, 0, 2}).y);
     EXPECT_GT(cam->worldToScreenPoint({1, 0, 2}).x, cam->worldToScreenPoint({0, 0, 2}).x);
 }
+
+TEST(Application, OnlyWebAndStoreAddressesAreOpened) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://example.org/privacy", true}, {"http://example.org", true}, {"market://details?id=com.quillmarsh.velmora", true},
+        {"HTTPS://EXAMPLE.ORG", true},         {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
+        {"", false},                           {"https://example.org/\nrm -rf", false}, {"intent://x", false},
+    };
+    for (auto [url, ok] : cases) EXPECT_EQ(isOpenableUrl(url), ok) << url;
+    Log log;
+    Trace trace;
+    Application app(log, trace);
+    std::vector<std::string> opened;
+    app.urlOpener = [&](const std::string& u) { opened.push_back(u); };
+    EXPECT_FALSE(app.openUrl("file:///etc/passwd"));
+    EXPECT_TRUE(app.openUrl("https://example.org"));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org"});
+    EXPECT_TRUE(log.contains("refused to open \"file:///etc/passwd\""));
+}

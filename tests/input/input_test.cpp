@@ -1,0 +1,83 @@
+// Input state per frame: pointer edges, a key tapped for one frame, touches and their phases.
+#include <gtest/gtest.h>
+
+#include "platform/input/input.h"
+
+using namespace velmora;
+
+TEST(Input, PointerEdgesLastOneFrameAndTheUpGoesWhereThePointerIs) {
+    Input in;
+    in.pointerDown({10, 20});
+    in.beginFrame();
+    EXPECT_TRUE(in.pointerWentDown());
+    EXPECT_TRUE(in.pointerHeld());
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(10, 20));
+    in.pointerMove({30, 20});
+    in.beginFrame();
+    EXPECT_FALSE(in.pointerWentDown());
+    EXPECT_EQ(in.pointerDelta(), glm::vec2(20, 0));
+    EXPECT_FLOAT_EQ(in.axis("Mouse X"), 2.0f);
+    in.pointerUp();
+    in.beginFrame();
+    EXPECT_TRUE(in.pointerWentUp());
+    EXPECT_FALSE(in.pointerHeld());
+    ASSERT_EQ(in.pointerEvents().size(), 1u);
+    EXPECT_EQ(in.pointerEvents()[0].position, glm::vec2(30, 20));
+    in.beginFrame();
+    EXPECT_FALSE(in.pointerWentUp());
+    EXPECT_TRUE(in.pointerEvents().empty());
+}
+
+TEST(Input, TappedKeyIsDownForOneFrameThenUp) {
+    Input in;
+    in.keyTap("Escape");
+    in.beginFrame();
+    EXPECT_TRUE(in.keyWentDown("Escape"));
+    EXPECT_TRUE(in.keyHeld("Escape"));
+    in.beginFrame();
+    EXPECT_FALSE(in.keyHeld("Escape"));
+    EXPECT_TRUE(in.keyWentUp("Escape"));
+    in.beginFrame();
+    EXPECT_FALSE(in.keyWentUp("Escape"));
+
+    in.keyDown("Right");
+    in.beginFrame();
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), 1.0f);
+    in.setAxis("Horizontal", -0.5f);  // a set axis wins over the keys
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), -0.5f);
+}
+
+TEST(Input, TouchesCarryPhasesAndTheFirstFingerDrivesThePointer) {
+    Input in;
+    in.touchDown(0, {100, 100});
+    in.touchDown(1, {300, 300});
+    in.beginFrame();
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(in.pointerWentDown());
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(100, 100));
+    in.touchMove(1, {310, 300});
+    in.beginFrame();
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(in.touch(1).phase, TouchPhase::Moved);
+    EXPECT_EQ(in.touch(1).deltaPosition, glm::vec2(10, 0));
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(100, 100));  // the second finger does not move it
+    in.touchUp(0);
+    in.beginFrame();
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(in.pointerWentUp());
+    in.beginFrame();
+    EXPECT_EQ(in.touchCount(), 1);
+}
+
+TEST(Input, NamedButtonsGoDownOnceAndStayHeld) {
+    Input in;
+    in.setButton("Jump", true);
+    in.beginFrame();
+    EXPECT_TRUE(in.buttonWentDown("Jump"));
+    in.beginFrame();
+    EXPECT_FALSE(in.buttonWentDown("Jump"));
+    EXPECT_TRUE(in.buttonHeld("Jump"));
+    in.setButton("Jump", false);
+    EXPECT_FALSE(in.buttonHeld("Jump"));
+}
