@@ -1,6 +1,7 @@
 // The table of the game's modules.
 #include "game_types.h"
 
+#include "frontend/frontend_module.h"
 #include "level/level_module.h"
 #include "packing/packing_module.h"
 #include "sandbox/sandbox_module.h"
@@ -11,6 +12,7 @@ void registerGameTypes(TypeRegistry& registry) {
     registerSandboxTypes(registry);
     registerLevelTypes(registry);
     registerPackingTypes(registry);
+    registerFrontendTypes(registry);
 }
 
 void installGame(Engine& engine) { installSandbox(engine); }
