@@ -2,6 +2,7 @@
 #include "frontend/main_menu_controller.h"
 
 #include "frontend/frontend_links.h"
+#include "level/music_switch.h"
 #include "level/save_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -99,26 +100,10 @@ void MainMenuController::onUpdate() {
 
 void MainMenuController::buttonClick() { play(btnSound); }
 
-void MainMenuController::MusicBehaviour() {
-    const int music = engine().prefs().getInt(keys::kMusic);
-    if (music == 1) {
-        play(BgmSFX);
-        if (MusicToggle) MusicToggle->setIsOnWithoutNotify(true);
-    } else if (music == 0) {
-        if (BgmSFX) BgmSFX->stop();
-        if (MusicToggle) MusicToggle->setIsOnWithoutNotify(false);
-    }
-}
+void MainMenuController::MusicBehaviour() { applyStoredMusic(engine().prefs(), BgmSFX.get(), MusicToggle.get()); }
 
 void MainMenuController::MusicController() {
-    if (!MusicToggle) return;
-    if (MusicToggle->isOn) {
-        play(BgmSFX);
-        engine().prefs().setInt(keys::kMusic, 1);
-    } else {
-        if (BgmSFX) BgmSFX->stop();
-        engine().prefs().setInt(keys::kMusic, 0);
-    }
+    if (MusicToggle) storeMusicFromToggle(engine().prefs(), BgmSFX.get(), *MusicToggle);
 }
 
 // ---- privacy panel and links --------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "level/countdown_display.h"
+#include "level/music_switch.h"
 #include "level/save_keys.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_module.h"
@@ -200,26 +201,10 @@ void gameManager::countdownTick() {
 
 // ---- music and settings -----------------------------------------------------------------------
 
-void gameManager::MusicBehaviour() {
-    const int music = engine().prefs().getInt(keys::kMusic);
-    if (music == 1) {
-        play(BgmSFX);
-        if (MusicToggle) MusicToggle->setIsOnWithoutNotify(true);
-    } else if (music == 0) {
-        if (BgmSFX) BgmSFX->stop();
-        if (MusicToggle) MusicToggle->setIsOnWithoutNotify(false);
-    }
-}
+void gameManager::MusicBehaviour() { applyStoredMusic(engine().prefs(), BgmSFX.get(), MusicToggle.get()); }
 
 void gameManager::MusicController() {
-    if (!MusicToggle) return;
-    if (MusicToggle->isOn) {
-        play(BgmSFX);
-        engine().prefs().setInt(keys::kMusic, 1);
-    } else {
-        if (BgmSFX) BgmSFX->stop();
-        engine().prefs().setInt(keys::kMusic, 0);
-    }
+    if (MusicToggle) storeMusicFromToggle(engine().prefs(), BgmSFX.get(), *MusicToggle);
 }
 
 void gameManager::Setting() {

@@ -110,6 +110,13 @@ void TapeController::hideFirstStrips() {
         if (TapeMasks[i].TapeMaskObj) TapeMasks[i].TapeMaskObj->setActive(false);
 }
 
+// The first taping passed: back to the flap stage, the strips laid so far hidden.
+void TapeController::passFirstTaping(SequenceHandler& sequence) {
+    sequence.TapingCount = 1;
+    sequence.OnFlapping();
+    hideFirstStrips();
+}
+
 void TapeController::Results() {
     SequenceHandler* sequence = SequenceHandler::instance;
     switch (judgeTape(Progress)) {
@@ -128,9 +135,7 @@ void TapeController::Results() {
                 if (gameManager::instance) gameManager::instance->OnLevelComplete();
                 play(PassSound);
             } else if (sequence) {
-                sequence->TapingCount = 1;
-                sequence->OnFlapping();
-                hideFirstStrips();
+                passFirstTaping(*sequence);
             }
             break;
         case TapeVerdict::TooLong:
@@ -159,9 +164,7 @@ void TapeController::ResultsForTutorial() {
                 if (tutorial) tutorial->OnTutorialCompleted();
                 play(PassSound);
             } else if (sequence) {
-                sequence->TapingCount = 1;
-                sequence->OnFlapping();
-                hideFirstStrips();
+                passFirstTaping(*sequence);
             }
             break;
         case TapeVerdict::TooLong:

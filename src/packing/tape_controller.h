@@ -12,6 +12,7 @@
 namespace velmora {
 
 class AudioSource;
+class SequenceHandler;
 
 struct Mask {
     Ref<SceneObject> TapeMaskObj;  // the tape strip of one straight segment of the seam
@@ -54,6 +55,7 @@ public:
 private:
     void detachStrip(int index);
     void hideFirstStrips();
+    void passFirstTaping(SequenceHandler& sequence);
     void startOrbit();
     void play(const Ref<AudioSource>& s);
 };
