@@ -23,17 +23,21 @@ void TapeStrip::onLateUpdate() {
     if (!tape || !tape->TapeRoll || tape->TapeNum != index) return;
     SceneObject& roll = *tape->TapeRoll;
     const Vec3 rollAt = roll.transform().position() - Vec3(0, lift, 0);
+    // The start is kept in the parent's space: the box may still be turning under the seam.
+    SceneObject* parent = object().parent();
+    auto toWorld = [&](const Vec3& p) { return parent ? parent->transform().transformPoint(p) : p; };
     if (!started_) {
         if (!tape->IsGettingTap || tape->IsGettingTurn) return;
         started_ = true;
-        start_ = rollAt;
+        start_ = parent ? parent->transform().inverseTransformPoint(rollAt) : rollAt;
     }
     if (!tape->IsGettingTap || tape->IsGettingTurn) return;
-    const Vec3 along = rollAt - start_;
+    const Vec3 start = toWorld(start_);
+    const Vec3 along = rollAt - start;
     const float length = glm::length(along);
     if (length < 1e-4f) return;
     Transform& t = transform();
-    t.setPosition(start_ + along * 0.5f);
+    t.setPosition(start + along * 0.5f);
     // Lie flat along the path, the strip's local z along it, its local y the roll's up.
     t.setRotation(glm::quatLookAtLH(along / length, roll.transform().up()));
     const Vec3 parentScale = object().parent() ? object().parent()->transform().lossyScale() : Vec3(1);

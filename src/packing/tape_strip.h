@@ -25,7 +25,7 @@ public:
 
 private:
     bool started_ = false;
-    Vec3 start_{0};
+    Vec3 start_{0};  // where the segment began, in the parent's space
 };
 
 }  // namespace velmora
