@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/frontend_module.h"
 #include "level/level_module.h"
 #include "packing/packing_module.h"
 #include "platform/anim/anim_module.h"
@@ -50,6 +51,7 @@ protected:
         registerRenderTypes(r);
         registerLevelTypes(r);
         registerPackingTypes(r);
+        registerFrontendTypes(r);
         return r;
     }
 
