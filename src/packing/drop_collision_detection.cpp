@@ -2,7 +2,7 @@
 #include "packing/drop_collision_detection.h"
 
 #include "packing/effects_container.h"
-#include "packing/gameobject_drag_and_drop.h"
+#include "packing/gift_drag_and_drop.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"

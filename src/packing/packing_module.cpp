@@ -6,7 +6,7 @@
 #include "packing/drop_collision_detection.h"
 #include "packing/effects_container.h"
 #include "packing/flap_controller.h"
-#include "packing/gameobject_drag_and_drop.h"
+#include "packing/gift_drag_and_drop.h"
 #include "packing/rotate_around.h"
 #include "packing/sequence_handler.h"
 #include "packing/show_on_stage_enter.h"

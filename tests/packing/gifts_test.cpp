@@ -2,7 +2,7 @@
 #include "../support/game_fixture.h"
 #include "packing/angle_justification.h"
 #include "packing/drag_ables.h"
-#include "packing/gameobject_drag_and_drop.h"
+#include "packing/gift_drag_and_drop.h"
 #include "packing/sequence_handler.h"
 #include "packing/task_controller.h"
 #include "platform/core/camera.h"

@@ -1,5 +1,5 @@
 // Dragging gifts.
-#include "packing/gameobject_drag_and_drop.h"
+#include "packing/gift_drag_and_drop.h"
 
 #include "packing/drag_ables.h"
 #include "platform/core/camera.h"
