@@ -12,4 +12,12 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::vector<float> samples, in
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::deferred(int channels, std::function<std::vector<float>()> make) {
+    if ((channels != 1 && channels != 2) || !make) return nullptr;
+    auto clip = std::make_shared<AudioClip>();
+    clip->channels_ = channels;
+    clip->make_ = std::move(make);
+    return clip;
+}
+
 }  // namespace velmora

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/core/asset.h"
@@ -17,17 +19,29 @@ public:
     // A clip of `channels` (1 or 2) interleaved channels; null when the channel count is not 1
     // or 2 or the sample count is not a whole number of frames.
     static std::shared_ptr<AudioClip> fromSamples(std::vector<float> samples, int channels);
+    // A clip whose samples are made by `make` the first time anything asks for them (the sound
+    // bank's: a scene pays only for the sounds it plays). Safe from any thread.
+    static std::shared_ptr<AudioClip> deferred(int channels, std::function<std::vector<float>()> make);
 
     int channels() const { return channels_; }
-    const std::vector<float>& samples() const { return samples_; }
+    const std::vector<float>& samples() const {
+        ensureMade();
+        return samples_;
+    }
     // Frames (one sample per channel) in the clip.
-    size_t frames() const { return samples_.size() / static_cast<size_t>(channels_); }
+    size_t frames() const { return samples().size() / static_cast<size_t>(channels_); }
     // Length in seconds.
     double length() const { return static_cast<double>(frames()) / kSampleRate; }
 
 private:
+    void ensureMade() const {
+        if (make_) std::call_once(made_, [this] { samples_ = make_(); });
+    }
+
     int channels_ = 1;
-    std::vector<float> samples_;
+    mutable std::vector<float> samples_;
+    std::function<std::vector<float>()> make_;
+    mutable std::once_flag made_;
 };
 
 }  // namespace velmora

@@ -554,7 +554,7 @@ const std::vector<std::string>& soundBankNames() {
 std::shared_ptr<AudioClip> synthesizeBankSound(std::string_view name) {
     for (const BankEntry& e : kBank)
         if (name == e.name) {
-            auto clip = AudioClip::fromSamples(e.make(), 1);
+            auto clip = AudioClip::deferred(1, e.make);
             clip->path = e.name;
             return clip;
         }

@@ -15,7 +15,8 @@ namespace velmora {
 // Every bank name, with its "builtin:" prefix, effects first, then the four music loops.
 const std::vector<std::string>& soundBankNames();
 
-// Synthesises the bank sound `name` ("builtin:flap"); null for a name not in the bank.
+// The bank sound `name` ("builtin:flap"), synthesised when its samples are first needed; null
+// for a name not in the bank.
 // Deterministic: the same name always gives the same samples. Music loops ("builtin:music_*"),
 // "builtin:tape_loop" and "builtin:alarm" repeat without a seam.
 std::shared_ptr<AudioClip> synthesizeBankSound(std::string_view name);
