@@ -1,12 +1,13 @@
 #!/bin/sh
 # Runs one command of an e2e test and checks its exit status, and optionally that its stderr,
 # its stdout or a file it wrote matches an extended regular expression.
-# usage: run_case.sh --exit N [--stderr RE] [--stderr-lines N] [--stdout RE] [--file PATH RE] [--fresh PATH]
-#                    -- COMMAND...
+# usage: run_case.sh --exit N [--stderr RE] [--stderr-lines N] [--stdout RE] [--file PATH RE] [--count PATH RE N]
+#                    [--fresh PATH] -- COMMAND...
+# --count checks that exactly N lines of the file PATH (written by the run) match RE.
 # --stderr-lines checks how many lines stderr has; --fresh removes PATH (and its SQLite -wal/-shm
 # companions) before the run.
 set -u
-want_exit=0 stderr_re= stderr_lines= stdout_re= file_path= file_re=
+want_exit=0 stderr_re= stderr_lines= stdout_re= file_path= file_re= counts=
 while [ $# -gt 0 ]; do
     case "$1" in
         --exit) want_exit=$2; shift 2 ;;
@@ -14,6 +15,8 @@ while [ $# -gt 0 ]; do
         --stderr-lines) stderr_lines=$2; shift 2 ;;
         --stdout) stdout_re=$2; shift 2 ;;
         --file) file_path=$2; file_re=$3; shift 3 ;;
+        --count) counts="$counts$2	$3	$4
+"; shift 4 ;;
         --fresh) rm -f "$2" "$2-wal" "$2-shm"; shift 2 ;;
         --) shift; break ;;
         *) echo "run_case.sh: unknown option $1" >&2; exit 2 ;;
@@ -43,6 +46,19 @@ fi
 if [ -n "$file_path" ] && ! grep -Eq -- "$file_re" "$file_path"; then
     echo "FAIL: $file_path does not match: $file_re" >&2
     fail=1
+fi
+if [ -n "$counts" ]; then
+    tab=$(printf '\t')
+    while IFS="$tab" read -r cpath cre cn; do
+        [ -n "$cpath" ] || continue
+        got=$(grep -Ec -- "$cre" "$cpath" 2>/dev/null)
+        if [ "$got" != "$cn" ]; then
+            echo "FAIL: $cpath has $got lines matching $cre, expected $cn" >&2
+            fail=1
+        fi
+    done <<EOF_COUNTS
+$counts
+EOF_COUNTS
 fi
 if [ "$fail" != 0 ]; then
     echo "--- command: $*" >&2
