@@ -2,6 +2,7 @@
 #include "packing/packing_module.h"
 
 #include "packing/angle_justification.h"
+#include "packing/auto_player.h"
 #include "packing/drag_ables.h"
 #include "packing/drop_collision_detection.h"
 #include "packing/effects_container.h"
@@ -38,6 +39,7 @@ void registerPackingTypes(TypeRegistry& r) {
     r.addComponent<PuzzleRadial>("PuzzleRadial");
     r.addComponent<TutorialManager>("TutorialManager");
     r.addComponent<ShowOnStageEnter>("ShowOnStageEnter");
+    r.addComponent<AutoPlayer>("AutoPlayer");
 }
 
 }  // namespace velmora
