@@ -3,6 +3,7 @@
 // object, the background and the UI, with no GL error. A missing font leaves text out, once
 // logged, and draws the rest. Skipped only when no OpenGL ES context can be had at all.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,7 +70,9 @@ struct GlScene : test::RenderFixture {
         renderer.setUiSource(ui);
         e().frame(0.02);
         renderer.draw(e());
-        const auto path = std::filesystem::temp_directory_path() / "velmora_gl_renderer_test.png";
+        // One file per test process: ctest runs the cases of this binary side by side.
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("velmora_gl_renderer_test_" + std::to_string(::getpid()) + ".png");
         std::string error;
         EXPECT_TRUE(renderer.screenshot(path.string(), error)) << error;
         std::ifstream in(path, std::ios::binary);

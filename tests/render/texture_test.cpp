@@ -1,6 +1,7 @@
 // Textures: PNG files decode with their rows in order; damaged, empty, foreign and oversized
 // files are refused with a clear message and nothing breaks; written PNGs read back unchanged.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -72,7 +73,8 @@ TEST(Textures, WrittenPngReadsBackUnchanged) {
     // Three by two, every pixel different, so a swapped row or column shows.
     const uint8_t rgba[] = {10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 128,
                             100, 110, 120, 255, 130, 140, 150, 0, 160, 170, 180, 255};
-    const auto path = std::filesystem::temp_directory_path() / "velmora_texture_roundtrip.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("velmora_texture_roundtrip_" + std::to_string(::getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(writePng(path.string(), 3, 2, rgba, error)) << error;
     std::ifstream in(path, std::ios::binary);
