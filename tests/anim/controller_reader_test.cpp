@@ -1,6 +1,8 @@
 // Controller files that must be refused: each case is a file written to a scratch asset folder
 // and loaded through the engine's asset store, and the error must name the file, the JSON pointer
 // of the fault and the reason. A scene that uses a refused controller is refused in turn.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -14,7 +16,7 @@ namespace fs = std::filesystem;
 
 fs::path scratchRoot() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path root = fs::temp_directory_path() / (std::string("velmora_anim_") + info->name());
+    fs::path root = fs::temp_directory_path() / ("velmora_anim_" + std::to_string(::getpid()) + "_" + info->name());
     fs::remove_all(root);
     fs::create_directories(root / "animators");
     return root;

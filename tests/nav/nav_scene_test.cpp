@@ -1,5 +1,7 @@
 // The mesh built when a scene has loaded: settings from the scene, a destination asked for in a
 // creation hook (before the build), and the mesh dropped when a scene without surfaces loads.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -21,7 +23,7 @@ class NavSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("velmora_nav_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ("velmora_nav_" + std::to_string(::getpid()) + "_" +
                 std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(dir_ / "scenes");
         write("Walk", R"({"objects": [
