@@ -82,7 +82,8 @@ std::string ControllerReader::pointerText() const {
 void ControllerReader::members(const Json& j, std::initializer_list<const char*> allowed, const char* what) {
     if (!j.is_object()) fail(std::string("expected ") + what);
     for (auto& [key, value] : j.items()) {
-        if (std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) continue;
+        const std::string& name = key;  // a lambda may not capture a structured binding (clang 14)
+        if (std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return name == a; })) continue;
         std::string list;
         for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
         At at(*this, key);

@@ -75,7 +75,7 @@ void ComponentRefType<C>::read(void* v, const Json& j, ReadContext& ctx) const {
     if (!j.is_string()) ctx.fail("expected a reference (an object path) or null");
     auto [path, typeName] = splitComponentPath(j.get<std::string>());
     const TypeRegistry* registry = &ctx.registry();
-    ctx.deferReference(path, [ref, typeName, registry](SceneObject* o) -> std::string {
+    ctx.deferReference(path, [ref, typeName = typeName, registry](SceneObject* o) -> std::string {
         Component* c = nullptr;
         if (!typeName.empty()) {
             c = componentByTypeName(o, *registry, typeName);
