@@ -77,7 +77,9 @@ void Controller::onControllerHit(const ControllerHit& hit) {
                 break;
             }
         if (healFX && at) {
-            const Json& root = healFX->root;
+            // A template file is {"root": OBJECT}.
+            const Json& file = healFX->root;
+            const Json& root = file.is_object() && file.contains("root") ? file["root"] : file;
             SceneObject* made = engine().instantiate(*healFX, at->transform().position(), at->transform().rotation(), at);
             if (made) {
                 // Keep the template's own placement under FXPos.
