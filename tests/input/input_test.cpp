@@ -118,6 +118,8 @@ TEST(Input, EventPassEventsFollowThePrimaryPointer) {
     EXPECT_EQ(in.eventPassEvents()[0].kind, K::PointerDrag);
     EXPECT_EQ(in.eventPassEvents()[1].kind, K::PointerUp);
     EXPECT_EQ(in.eventPassEvents()[1].position, glm::vec2(110, 100));
+}
+
 TEST(Input, JumpIsHeldBySpaceOrBySettingItAndGoesDownOnceForBoth) {
     Input in;
     in.keyDown("Space");
