@@ -168,7 +168,7 @@ void HostRun::State::parseAndPrepare(int argc, char** argv) {
     };
     engine = std::make_unique<Engine>(registry, settings);
     // Warnings and errors always reach stderr; stdout stays free for a trace sent there.
-    engine->log().addListener([](LogLevel level, const std::string& message) {
+    engine->log().addListener(Owner::permanent(), [](LogLevel level, const std::string& message) {
         if (level != LogLevel::Info) std::fprintf(stderr, "%s: %s\n", logLevelName(level), message.c_str());
     });
     if (!o.tracePath.empty() && !engine->trace().openSink(o.tracePath)) {
