@@ -81,3 +81,43 @@ TEST(Input, NamedButtonsGoDownOnceAndStayHeld) {
     in.setButton("Jump", false);
     EXPECT_FALSE(in.buttonHeld("Jump"));
 }
+
+TEST(Input, JumpIsHeldBySpaceOrBySettingItAndGoesDownOnceForBoth) {
+    Input in;
+    in.keyDown("Space");
+    in.beginFrame();
+    EXPECT_TRUE(in.buttonHeld("Jump"));
+    EXPECT_TRUE(in.buttonWentDown("Jump"));
+    // An on-screen button pressed while Space is held does not make a second press.
+    in.setButton("Jump", true);
+    in.beginFrame();
+    EXPECT_TRUE(in.buttonHeld("Jump"));
+    EXPECT_FALSE(in.buttonWentDown("Jump"));
+    // Letting go of one source leaves the button held by the other.
+    in.keyUp("Space");
+    in.beginFrame();
+    EXPECT_TRUE(in.buttonHeld("Jump"));
+    in.setButton("Jump", false);
+    in.beginFrame();
+    EXPECT_FALSE(in.buttonHeld("Jump"));
+    // Space holds no other button.
+    in.keyDown("Space");
+    in.beginFrame();
+    EXPECT_FALSE(in.buttonHeld("Fire"));
+}
+
+TEST(Input, ASetAxisOverridesItsKeysUntilCleared) {
+    Input in;
+    in.keyDown("Left");
+    in.keyDown("W");
+    in.beginFrame();
+    EXPECT_EQ(in.axis("Horizontal"), -1.0f);
+    EXPECT_EQ(in.axis("Vertical"), 1.0f);
+    in.setAxis("Horizontal", 0.25f);
+    EXPECT_EQ(in.axis("Horizontal"), 0.25f);
+    in.setAxis("Horizontal", 0.0f);  // a stick held at its centre still overrides the keys
+    EXPECT_EQ(in.axis("Horizontal"), 0.0f);
+    in.clearAxis("Horizontal");
+    EXPECT_EQ(in.axis("Horizontal"), -1.0f);
+    EXPECT_EQ(in.axis("Vertical"), 1.0f);
+}

@@ -18,6 +18,7 @@ void Input::keyTap(const std::string& n) {
     pendingTaps_.push_back(n);
 }
 void Input::setAxis(const std::string& name, float value) { axes_[name] = value; }
+void Input::clearAxis(const std::string& name) { axes_.erase(name); }
 void Input::setButton(const std::string& name, bool down) {
     if (down) {
         if (!buttonsHeld_.count(name)) buttonsPending_.insert(name);
@@ -123,6 +124,29 @@ void Input::beginFrame() {
     pointerDelta_ = pointerPosition_ - lastPointer_;
     if (pointerWentDown_) pointerDelta_ = {0, 0};
     lastPointer_ = pointerPosition_;
+}
+
+const std::vector<std::string>& Input::buttonKeys(const std::string& name) {
+    static const std::vector<std::string> jump{"Space"}, none;
+    return name == "Jump" ? jump : none;
+}
+
+bool Input::buttonHeld(const std::string& name) const {
+    if (buttonsHeld_.count(name)) return true;
+    for (const std::string& k : buttonKeys(name))
+        if (keyHeld(k)) return true;
+    return false;
+}
+
+bool Input::buttonWentDown(const std::string& name) const {
+    // Down only when nothing else was holding it already.
+    bool downNow = buttonsDown_.count(name) > 0;
+    bool heldBefore = buttonsHeld_.count(name) > 0 && !downNow;
+    for (const std::string& k : buttonKeys(name)) {
+        if (keyWentDown(k)) downNow = true;
+        else if (keyHeld(k)) heldBefore = true;
+    }
+    return downNow && !heldBefore;
 }
 
 float Input::axis(const std::string& name) const {

@@ -42,7 +42,11 @@ public:
     void keyUp(const std::string& name);
     // A key pressed and released: down this frame, up the next.
     void keyTap(const std::string& name);
+    // A named axis set by a script or an on-screen control; it overrides the keys until cleared.
     void setAxis(const std::string& name, float value);
+    // Hands the axis back to its keys ("Horizontal", "Vertical") or to 0.
+    void clearAxis(const std::string& name);
+    // A named button held by a script or an on-screen control until set up again.
     void setButton(const std::string& name, bool down);
 
     // Applies the events queued since the last frame. Called by the engine first thing in a frame.
@@ -65,12 +69,17 @@ public:
     // "Horizontal", "Vertical" (arrow keys or set by scripts), "Mouse X", "Mouse Y" (pointer
     // movement this frame, a tenth of a pixel per unit, unless set by scripts), any other set axis.
     float axis(const std::string& name) const;
-    bool buttonHeld(const std::string& name) const { return buttonsHeld_.count(name) > 0; }
-    bool buttonWentDown(const std::string& name) const { return buttonsDown_.count(name) > 0; }
+    // A named button is held while it is set (scripts, on-screen controls) or while one of its
+    // keys is held ("Jump": Space); it goes down on the frame the first of these begins.
+    bool buttonHeld(const std::string& name) const;
+    bool buttonWentDown(const std::string& name) const;
 
     const std::vector<PointerEvent>& pointerEvents() const { return events_; }
 
 private:
+    // The keys that also hold a named button.
+    static const std::vector<std::string>& buttonKeys(const std::string& name);
+
     struct Raw {
         enum class Kind { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp } kind;
         int id = 0;
