@@ -82,6 +82,44 @@ TEST(Input, NamedButtonsGoDownOnceAndStayHeld) {
     EXPECT_FALSE(in.buttonHeld("Jump"));
 }
 
+// The event pass sees the primary pointer only: a second finger's events, and a move with no
+// pointer held, are not drags.
+TEST(Input, EventPassEventsFollowThePrimaryPointer) {
+    using K = EventPassEvent::Kind;
+    Input in;
+    in.pointerMove({5, 5});  // hovering, not held
+    in.pointerDown({10, 20});
+    in.pointerMove({40, 22});
+    in.beginFrame();
+    ASSERT_EQ(in.eventPassEvents().size(), 2u);
+    EXPECT_EQ(in.eventPassEvents()[0].kind, K::PointerDown);
+    EXPECT_EQ(in.eventPassEvents()[0].position, glm::vec2(10, 20));
+    EXPECT_EQ(in.eventPassEvents()[1].kind, K::PointerDrag);
+    EXPECT_EQ(in.eventPassEvents()[1].position, glm::vec2(40, 22));
+    in.pointerUp();
+    in.beginFrame();
+    ASSERT_EQ(in.eventPassEvents().size(), 1u);
+    EXPECT_EQ(in.eventPassEvents()[0].kind, K::PointerUp);
+    EXPECT_EQ(in.eventPassEvents()[0].position, glm::vec2(40, 22));
+    in.beginFrame();
+    EXPECT_TRUE(in.eventPassEvents().empty());
+
+    in.touchDown(0, {100, 100});
+    in.touchDown(1, {300, 300});
+    in.touchMove(1, {320, 300});
+    in.touchUp(1);
+    in.beginFrame();
+    ASSERT_EQ(in.eventPassEvents().size(), 1u);  // the first finger's down only
+    EXPECT_EQ(in.eventPassEvents()[0].kind, K::PointerDown);
+    in.touchMove(0, {110, 100});
+    in.touchUp(0);
+    in.beginFrame();
+    ASSERT_EQ(in.eventPassEvents().size(), 2u);
+    EXPECT_EQ(in.eventPassEvents()[0].kind, K::PointerDrag);
+    EXPECT_EQ(in.eventPassEvents()[1].kind, K::PointerUp);
+    EXPECT_EQ(in.eventPassEvents()[1].position, glm::vec2(110, 100));
+}
+
 TEST(Input, JumpIsHeldBySpaceOrBySettingItAndGoesDownOnceForBoth) {
     Input in;
     in.keyDown("Space");

@@ -33,6 +33,7 @@ void Input::beginFrame() {
     keysDown_.clear();
     keysUp_.clear();
     events_.clear();
+    passEvents_.clear();
     buttonsDown_.clear();
     for (auto& b : buttonsPending_) {
         buttonsHeld_.insert(b);
@@ -70,6 +71,7 @@ void Input::beginFrame() {
                 pointerHeld_ = true;
                 pointerPosition_ = r.position;
                 events_.push_back({PointerEvent::Kind::Down, r.kind == Raw::Kind::TouchDown ? r.id : -1, r.position});
+                passEvents_.push_back({EventPassEvent::Kind::PointerDown, r.position});
                 break;
             case Raw::Kind::PointerMove:
             case Raw::Kind::TouchMove: {
@@ -83,7 +85,10 @@ void Input::beginFrame() {
                             primary = i == 0;
                         }
                 }
-                if (primary) pointerPosition_ = r.position;
+                if (primary) {
+                    pointerPosition_ = r.position;
+                    if (pointerHeld_) passEvents_.push_back({EventPassEvent::Kind::PointerDrag, r.position});
+                }
                 events_.push_back({PointerEvent::Kind::Move, r.kind == Raw::Kind::TouchMove ? r.id : -1, r.position});
                 break;
             }
@@ -100,7 +105,10 @@ void Input::beginFrame() {
                         }
                 }
                 if (primary) {
-                    if (pointerHeld_) pointerWentUp_ = true;
+                    if (pointerHeld_) {
+                        pointerWentUp_ = true;
+                        passEvents_.push_back({EventPassEvent::Kind::PointerUp, at});
+                    }
                     pointerHeld_ = false;
                 }
                 events_.push_back({PointerEvent::Kind::Up, r.kind == Raw::Kind::TouchUp ? r.id : -1, at});

@@ -29,6 +29,14 @@ struct PointerEvent {
     glm::vec2 position{0};
 };
 
+// One event of the immediate-mode event pass (Component::onEventPass), from the primary pointer
+// (the mouse or the first finger): going down, moving while held, going up; or the pass that runs
+// once every frame after them, which carries no pointer event.
+struct EventPassEvent {
+    enum class Kind { Frame, PointerDown, PointerDrag, PointerUp } kind = Kind::Frame;
+    glm::vec2 position{0};  // screen pixels; the pointer's position for a Frame event
+};
+
 class Input {
 public:
     // ---- feeding (host, scripts) ------------------------------------------------------------
@@ -76,6 +84,14 @@ public:
 
     const std::vector<PointerEvent>& pointerEvents() const { return events_; }
 
+    // ---- immediate-mode event pass ------------------------------------------------------
+    // This frame's events of the primary pointer, in order; the engine runs the event pass once
+    // for each, then once more with a Frame event.
+    const std::vector<EventPassEvent>& eventPassEvents() const { return passEvents_; }
+    // The event the running event pass is for (a Frame event outside the pass).
+    const EventPassEvent& currentEvent() const { return current_; }
+    void setCurrentEvent(const EventPassEvent& e) { current_ = e; }
+
 private:
     // The keys that also hold a named button.
     static const std::vector<std::string>& buttonKeys(const std::string& name);
@@ -96,6 +112,8 @@ private:
     std::map<std::string, float> axes_;
     std::set<std::string> buttonsHeld_, buttonsDown_, buttonsPending_;
     std::vector<PointerEvent> events_;
+    std::vector<EventPassEvent> passEvents_;
+    EventPassEvent current_;
 };
 
 }  // namespace velmora
