@@ -21,7 +21,6 @@ set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${web_page}/shell.html 
 
 add_executable(velmora_node main.cpp game_types.cpp)
 target_include_directories(velmora_node PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-get_target_property(game_libs velmora LINK_LIBRARIES)
-target_link_libraries(velmora_node PRIVATE ${game_libs})
+target_link_libraries(velmora_node PRIVATE velmora_game)
 set_target_properties(velmora_node PROPERTIES OUTPUT_NAME velmora-node SUFFIX ".js")
 target_link_options(velmora_node PRIVATE ${web_common_link} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
