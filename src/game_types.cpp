@@ -2,7 +2,9 @@
 #include "game_types.h"
 
 #include "frontend/frontend_module.h"
+#ifdef VELMORA_HAS_KIT
 #include "kit/kit_module.h"
+#endif
 #include "level/level_module.h"
 #include "packing/packing_module.h"
 #include "sandbox/sandbox_module.h"
@@ -14,7 +16,9 @@ void registerGameTypes(TypeRegistry& registry) {
     registerLevelTypes(registry);
     registerPackingTypes(registry);
     registerFrontendTypes(registry);
+#ifdef VELMORA_HAS_KIT
     registerKitTypes(registry);
+#endif
 }
 
 void installGame(Engine& engine) { installSandbox(engine); }
