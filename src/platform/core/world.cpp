@@ -2,6 +2,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/engine.h"
 
@@ -317,22 +318,39 @@ void World::keepAcrossLoads(SceneObject& object) {
     kept_->roots.push_back(std::move(moved));
 }
 
-void World::destroyEverything() {
-    for (Scene* s : {active_.get(), kept_.get()}) {
-        std::vector<Handle> roots;
-        for (auto& r : s->roots) roots.push_back(r->handle_);
-        for (const Handle& h : roots)
-            if (auto* o = static_cast<SceneObject*>(h.resolve())) destroyNow(*o);
+void World::destroyRoots(Scene& scene) {
+    std::vector<Handle> roots;
+    for (auto& r : scene.roots) roots.push_back(r->handle_);
+    std::unordered_set<const SceneObject*> released;
+    for (const Handle& h : roots) {
+        auto* o = static_cast<SceneObject*>(h.resolve());
+        if (!o) continue;
+        if (o->parent_ || o->scene_ != &scene) {
+            destroyNow(*o);  // moved by an earlier hook: destroy it where it is now
+            continue;
+        }
+        leaveHierarchy(*o);
+        o->destroyQueued_ = true;
+        releaseTree(*o);
+        released.insert(o);
     }
+    // The released roots leave the vector together: erasing them one by one from its front
+    // would make tearing down a scene quadratic in its number of roots. Destructors run only
+    // after the vector has been rebuilt.
+    std::vector<std::unique_ptr<SceneObject>> doomed, kept;
+    for (auto& r : scene.roots) (released.count(r.get()) ? doomed : kept).push_back(std::move(r));
+    scene.roots = std::move(kept);
+    doomed.clear();
+}
+
+void World::destroyEverything() {
+    for (Scene* s : {active_.get(), kept_.get()}) destroyRoots(*s);
     flushDestroys();
 }
 
 Scene& World::replaceActiveScene(std::string name, int buildIndex) {
     // Destroy the old scene's objects with their hooks, in scene order.
-    std::vector<Handle> roots;
-    for (auto& r : active_->roots) roots.push_back(r->handle_);
-    for (const Handle& h : roots)
-        if (auto* o = static_cast<SceneObject*>(h.resolve())) destroyNow(*o);
+    destroyRoots(*active_);
     flushDestroys();
     active_->roots.clear();
     active_->name = std::move(name);
