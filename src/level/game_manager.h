@@ -62,6 +62,9 @@ public:
     Ref<SceneObject> Loading;
     std::vector<LevelsData> AllLevelsData;
     bool IsCompleted = false;
+    // Off in scenes outside the packing campaign (the kit's Arena): outcomes, retries and the
+    // menu then leave every saved key of the campaign as it is.
+    bool WritesProgress = true;
 
     static void describe(TypeBuilder<gameManager>& t);
 
@@ -105,7 +108,7 @@ private:
     const LevelsData* currentRecord() const;
 
     bool leaving_ = false;  // Next, Retry or Menu has started the loading wait
-    int pauseToken_ = 0;    // the application-pause listener
+    Connection pauseListener_;  // the application-pause listener
 };
 
 }  // namespace velmora

@@ -21,7 +21,7 @@ void Log::write(LogLevel level, std::string_view message) {
     lines_.push_back({level, text});
     if (level == LogLevel::Error) ++errors_;
     // Listeners may log in turn (a failing trace sink): they get their own copy of the line.
-    for (auto& l : listeners_) l(level, text);
+    listeners_.emit(level, text);
 }
 
 bool Log::contains(std::string_view text) const {
