@@ -2,7 +2,6 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/core/engine.h"
 
@@ -296,11 +295,12 @@ void World::destroyNow(SceneObject& o) {
     if (o.parent_) owner = &o.parent_->children_;
     else if (o.scene_) owner = &o.scene_->roots;
     if (!owner) return;
-    auto it = std::find_if(owner->begin(), owner->end(), [&](auto& p) { return p.get() == &o; });
-    if (it != owner->end()) {
+    // From the back: whole scenes are torn down last element first (destroyRoots).
+    auto it = std::find_if(owner->rbegin(), owner->rend(), [&](auto& p) { return p.get() == &o; });
+    if (it != owner->rend()) {
         // Take ownership out first: destructors must not run while the vector is being edited.
         std::unique_ptr<SceneObject> doomed = std::move(*it);
-        owner->erase(it);
+        owner->erase(std::next(it).base());
     }
 }
 
@@ -321,26 +321,13 @@ void World::keepAcrossLoads(SceneObject& object) {
 void World::destroyRoots(Scene& scene) {
     std::vector<Handle> roots;
     for (auto& r : scene.roots) roots.push_back(r->handle_);
-    std::unordered_set<const SceneObject*> released;
-    for (const Handle& h : roots) {
-        auto* o = static_cast<SceneObject*>(h.resolve());
-        if (!o) continue;
-        if (o->parent_ || o->scene_ != &scene) {
-            destroyNow(*o);  // moved by an earlier hook: destroy it where it is now
-            continue;
-        }
-        leaveHierarchy(*o);
-        o->destroyQueued_ = true;
-        releaseTree(*o);
-        released.insert(o);
-    }
-    // The released roots leave the vector together: erasing them one by one from its front
-    // would make tearing down a scene quadratic in its number of roots. Destructors run only
-    // after the vector has been rebuilt.
-    std::vector<std::unique_ptr<SceneObject>> doomed, kept;
-    for (auto& r : scene.roots) (released.count(r.get()) ? doomed : kept).push_back(std::move(r));
-    scene.roots = std::move(kept);
-    doomed.clear();
+    // Each root leaves the vector as it is destroyed, in scene order. Kept back to front
+    // meanwhile, the next one to go is always the last, so removing it shifts nothing: erasing
+    // from the front would make tearing down a scene quadratic in its number of roots.
+    std::reverse(scene.roots.begin(), scene.roots.end());
+    for (const Handle& h : roots)
+        if (auto* o = static_cast<SceneObject*>(h.resolve())) destroyNow(*o);
+    std::reverse(scene.roots.begin(), scene.roots.end());
 }
 
 void World::destroyEverything() {
