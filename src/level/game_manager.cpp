@@ -154,6 +154,7 @@ void gameManager::onStart() {
 
     if (!BoxTextures.empty() && BoxMaterail)
         BoxMaterail->mainTexture = BoxTextures[e.random().range(0, static_cast<int>(BoxTextures.size()))];
+    askForAd(adLocation::GamePlay);
 }
 
 // ---- objective panel, countdown ---------------------------------------------------------------
@@ -223,6 +224,7 @@ void gameManager::Oka_Settings() {
     if (hud) hud->setActive(true);
     IsGameStart = true;
     setListener(1);
+    askForAd(adLocation::Resume);
 }
 
 void gameManager::OpenUrl(const std::string& url) { engine().app().openUrl(url); }
@@ -267,6 +269,7 @@ Routine gameManager::completionSequence() {
     isLevelCompButRetry = true;
     co_await wait::seconds(0.25);
     engine().time().setTimeScale(0.25f);
+    askForAd(adLocation::LevelComplete);
 }
 
 void gameManager::OnLevelFail() {
@@ -289,6 +292,8 @@ Routine gameManager::failureRest() {
     co_await wait::seconds(0.5);
     setListener(0);
     engine().time().setTimeScale(0);
+    askForAd(adLocation::LevelFail);
+    if (AdPlacements::current) AdPlacements::current->ShowRewardedAd();
 }
 
 void gameManager::OnFailAndRewardComplete() {
@@ -314,6 +319,7 @@ void gameManager::Next() {
     setListener(1);
     engine().time().setTimeScale(1);
     leaveFor(engine().scenes().activeName(), 3);
+    askForAd(adLocation::Loading);
 }
 
 void gameManager::Retry() {
@@ -333,6 +339,7 @@ void gameManager::Pause() {
     IsGameStart = false;
     showDialog(0, true);
     if (hud) hud->setActive(false);
+    askForAd(adLocation::Pause);
 }
 
 void gameManager::Resume() {
@@ -351,6 +358,11 @@ void gameManager::Menu() {
     engine().time().setTimeScale(1);
     if (IsLastLevel) engine().prefs().clearAll();
     leaveFor("MainMenu", 7);
+    askForAd(adLocation::Loading);
+}
+
+void gameManager::askForAd(adLocation place) {
+    if (AdPlacements::current) AdPlacements::current->showAd(place);
 }
 
 }  // namespace velmora
