@@ -88,7 +88,8 @@ TEST(HostOptions, AcceptedForms) {
              EXPECT_TRUE(o.describe);
              EXPECT_EQ(o.describeType, "");
          }},
-        {"--autoplay 3 --describe Camera --offscreen", [](const HostOptions& o) {
+        {"--autoplay 3 --describe Camera --offscreen --debug-draw", [](const HostOptions& o) {
+             EXPECT_TRUE(o.debugDraw);
              EXPECT_EQ(o.autoplayCount, 3);
              EXPECT_EQ(o.describeType, "Camera");
              EXPECT_EQ(o.mode, HostMode::Offscreen);
@@ -137,6 +138,7 @@ TEST(HostOptions, BadArgumentsNameTheFlag) {
         {"--ads latency", "latency: expected key=value"},
         {"--ads fail=a++b", "fail=a++b: expected ad-unit identifiers joined by '+'"},
         {"--ads showfail=", "showfail=: expected ad-unit identifiers"},
+        {"--debug-draw=1", "--debug-draw takes no value"},
     };
     for (auto& [line, want] : cases) {
         HostOptions o;

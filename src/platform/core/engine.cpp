@@ -14,7 +14,7 @@ Engine::Engine(TypeRegistry& registry, EngineSettings settings)
       screenWidth_(settings_.screenWidth),
       screenHeight_(settings_.screenHeight) {
     trace_.setClock([this] { return std::pair<double, long long>{time_.unscaledTime(), static_cast<long long>(time_.frameCount())}; });
-    log_.addListener([this](LogLevel level, const std::string& msg) {
+    log_.addListener(Owner::permanent(), [this](LogLevel level, const std::string& msg) {
         trace_.emit("log", {{"level", logLevelName(level)}, {"msg", msg}});
     });
     time_.onTimeScaleChanged = [this](float v) { trace_.emit("timescale", {{"value", v}}); };
@@ -84,6 +84,11 @@ void Engine::frame(double unscaledSeconds, double realNow) {
 
     // 6. UI: pointer events to widgets, then the immediate-mode event pass.
     runPhase(FramePhase::UI);
+    for (const EventPassEvent& ev : input_.eventPassEvents()) {
+        input_.setCurrentEvent(ev);
+        world_->runHookPass(kHookEventPass);
+    }
+    input_.setCurrentEvent({EventPassEvent::Kind::Frame, input_.pointerPosition()});
     world_->runHookPass(kHookEventPass);
 
     // 7. Deferred destruction, then a requested scene load.

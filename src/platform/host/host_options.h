@@ -35,6 +35,7 @@ struct HostOptions {
     bool offline = false;
     AdNetworkSettings ads;                 // --ads, parsed
     std::string screenshotPath;
+    bool debugDraw = false;                // developer markers drawn (desktop and offscreen)
     bool autoplay = false;
     int autoplayCount = -1;                // -1: --autoplay without N
     bool describe = false;

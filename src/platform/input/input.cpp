@@ -18,6 +18,7 @@ void Input::keyTap(const std::string& n) {
     pendingTaps_.push_back(n);
 }
 void Input::setAxis(const std::string& name, float value) { axes_[name] = value; }
+void Input::clearAxis(const std::string& name) { axes_.erase(name); }
 void Input::setButton(const std::string& name, bool down) {
     if (down) {
         if (!buttonsHeld_.count(name)) buttonsPending_.insert(name);
@@ -37,6 +38,7 @@ void Input::beginFrame() {
     keysDown_.clear();
     keysUp_.clear();
     events_.clear();
+    passEvents_.clear();
     buttonsDown_.clear();
     for (auto& b : buttonsPending_) {
         buttonsHeld_.insert(b);
@@ -74,6 +76,7 @@ void Input::beginFrame() {
                 pointerHeld_ = true;
                 pointerPosition_ = r.position;
                 events_.push_back({PointerEvent::Kind::Down, r.kind == Raw::Kind::TouchDown ? r.id : -1, r.position});
+                passEvents_.push_back({EventPassEvent::Kind::PointerDown, r.position});
                 break;
             case Raw::Kind::PointerMove:
             case Raw::Kind::TouchMove: {
@@ -87,7 +90,10 @@ void Input::beginFrame() {
                             primary = i == 0;
                         }
                 }
-                if (primary) pointerPosition_ = r.position;
+                if (primary) {
+                    pointerPosition_ = r.position;
+                    if (pointerHeld_) passEvents_.push_back({EventPassEvent::Kind::PointerDrag, r.position});
+                }
                 events_.push_back({PointerEvent::Kind::Move, r.kind == Raw::Kind::TouchMove ? r.id : -1, r.position});
                 break;
             }
@@ -104,7 +110,10 @@ void Input::beginFrame() {
                         }
                 }
                 if (primary) {
-                    if (pointerHeld_) pointerWentUp_ = true;
+                    if (pointerHeld_) {
+                        pointerWentUp_ = true;
+                        passEvents_.push_back({EventPassEvent::Kind::PointerUp, at});
+                    }
                     pointerHeld_ = false;
                 }
                 events_.push_back({PointerEvent::Kind::Up, r.kind == Raw::Kind::TouchUp ? r.id : -1, at});
@@ -128,6 +137,29 @@ void Input::beginFrame() {
     pointerDelta_ = pointerPosition_ - lastPointer_;
     if (pointerWentDown_) pointerDelta_ = {0, 0};
     lastPointer_ = pointerPosition_;
+}
+
+const std::vector<std::string>& Input::buttonKeys(const std::string& name) {
+    static const std::vector<std::string> jump{"Space"}, none;
+    return name == "Jump" ? jump : none;
+}
+
+bool Input::buttonHeld(const std::string& name) const {
+    if (buttonsHeld_.count(name)) return true;
+    for (const std::string& k : buttonKeys(name))
+        if (keyHeld(k)) return true;
+    return false;
+}
+
+bool Input::buttonWentDown(const std::string& name) const {
+    // Down only when nothing else was holding it already.
+    bool downNow = buttonsDown_.count(name) > 0;
+    bool heldBefore = buttonsHeld_.count(name) > 0 && !downNow;
+    for (const std::string& k : buttonKeys(name)) {
+        if (keyWentDown(k)) downNow = true;
+        else if (keyHeld(k)) heldBefore = true;
+    }
+    return downNow && !heldBefore;
 }
 
 float Input::axis(const std::string& name) const {
