@@ -3,6 +3,7 @@
 
 #include "ads/ads_module.h"
 #include "frontend/frontend_module.h"
+#include "kit/kit_module.h"
 #include "level/level_module.h"
 #include "packing/packing_module.h"
 #include "sandbox/sandbox_module.h"
@@ -15,6 +16,7 @@ void registerGameTypes(TypeRegistry& registry) {
     registerAdsTypes(registry);
     registerPackingTypes(registry);
     registerFrontendTypes(registry);
+    registerKitTypes(registry);
 }
 
 void installGame(Engine& engine) { installSandbox(engine); }
