@@ -1,6 +1,7 @@
 // The table of the game's modules.
 #include "game_types.h"
 
+#include "ads/ads_module.h"
 #include "frontend/frontend_module.h"
 #ifdef VELMORA_HAS_KIT
 #include "kit/kit_module.h"
@@ -14,6 +15,7 @@ namespace velmora {
 void registerGameTypes(TypeRegistry& registry) {
     registerSandboxTypes(registry);
     registerLevelTypes(registry);
+    registerAdsTypes(registry);
     registerPackingTypes(registry);
     registerFrontendTypes(registry);
 #ifdef VELMORA_HAS_KIT
