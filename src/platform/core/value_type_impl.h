@@ -78,7 +78,7 @@ void ComponentRefType<C>::read(void* v, const Json& j, ReadContext& ctx) const {
     const std::string& path = parts.first;
     std::string typeName = parts.second;
     const TypeRegistry* registry = &ctx.registry();
-    ctx.deferReference(path, [ref, typeName = typeName, registry](SceneObject* o) -> std::string {
+    ctx.deferReference(path, [ref, typeName, registry](SceneObject* o) -> std::string {
         Component* c = nullptr;
         if (!typeName.empty()) {
             c = componentByTypeName(o, *registry, typeName);

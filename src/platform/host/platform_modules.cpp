@@ -93,8 +93,14 @@ void installPlatformModules(Engine& engine, const HostOptions& options) {
     installScenePicking(engine);
 #endif
 #ifdef VELMORA_HAS_ADSDK
-    // After the renderer: the SDK fills the renderer's ad overlay.
+    // After the renderer: the SDK fills the renderer's ad overlay. The web build has no threads
+    // (they would need cross-origin isolation, which third-party content does not get): there the
+    // network answers as a step of the main loop, through the same queue.
+#ifdef __EMSCRIPTEN__
+    installAdsSdk(engine, options.ads, AdsSdkThreading::Inline);
+#else
     installAdsSdk(engine, options.ads);
+#endif
 #endif
     (void)engine;
     (void)options;

@@ -44,7 +44,7 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_web_point(const char* selector) {
     SceneObject* object = selection ? selection->asObject() : nullptr;
     if (selection && !object) error = std::string(selector) + " names no object";
     if (!object) return reply({{"error", error}});
-    auto point = selectionScreenPoint(*object, engine->world(), platformSelectorEnv(engine), error);
+    auto point = selectionScreenPoint(*object, engine->world(), platformSelectorEnv(*engine), error);
     if (!point) return reply({{"error", error}});
     return reply({{"x", point->x}, {"y", point->y}, {"width", engine->screenWidth()}, {"height", engine->screenHeight()}});
 }
