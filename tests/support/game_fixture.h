@@ -11,29 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "frontend/frontend_module.h"
-#include "level/level_module.h"
-#include "packing/packing_module.h"
-#include "platform/anim/anim_module.h"
-#include "platform/audio/audio_module.h"
+#include "game_modules.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"
-#include "platform/physics/physics_module.h"
-#include "platform/render/render_module.h"
-#include "platform/tween/tween_module.h"
-#include "platform/ui/ui_module.h"
+#include "platform/platform_modules.h"
 
 namespace velmora::test {
 
 class GameTest : public ::testing::Test {
 protected:
     GameTest() : root_(makeRoot()), engine(registerAll(registry), EngineSettings{.assetRoot = root_.string()}) {
-        installTween(engine);
-        installPhysics(engine);
-        installAnim(engine);
-        installAudio(engine);
-        installRender(engine);
-        installUi(engine);
+        installModules(engine, platformModules(), {}, kPlatform);
+        installModules(engine, gameModules(), {}, kGame);
         engine.trace().setCallback([this](const Json& j) { events.push_back(j); });
         writeAsset("scenes/build.json", R"({"scenes": ["MainMenu", "GamePlay", "Tutorial"]})");
         writeAsset("scenes/MainMenu.json", R"({"objects": [{"name": "Menu"}]})");
@@ -42,16 +31,12 @@ protected:
     }
     ~GameTest() override { std::filesystem::remove_all(root_); }
 
+    // The modules the game's tests use, installed in the binary's order.
+    static inline const ModuleNames kPlatform = {"core", "ui", "tween", "physics", "anim", "audio", "render"};
+    static inline const ModuleNames kGame = {"level", "packing", "frontend"};
     static TypeRegistry& registerAll(TypeRegistry& r) {
-        registerUiTypes(r);
-        registerTweenTypes(r);
-        registerPhysicsTypes(r);
-        registerAnimTypes(r);
-        registerAudioTypes(r);
-        registerRenderTypes(r);
-        registerLevelTypes(r);
-        registerPackingTypes(r);
-        registerFrontendTypes(r);
+        registerModules(r, platformModules(), kPlatform);
+        registerModules(r, gameModules(), kGame);
         return r;
     }
 
