@@ -20,9 +20,12 @@ namespace velmora::test {
 
 class GameTest : public ::testing::Test {
 protected:
-    GameTest() : root_(makeRoot()), engine(registerAll(registry), EngineSettings{.assetRoot = root_.string()}) {
-        installModules(engine, platformModules(), {}, kPlatform);
-        installModules(engine, gameModules(), {}, kGame);
+    GameTest() : GameTest(kPlatform, kGame) {}
+    // A fixture of other modules (a kit's, say), still installed in the binary's order.
+    GameTest(const ModuleNames& platform, const ModuleNames& game)
+        : root_(makeRoot()), engine(registerAll(registry, platform, game), EngineSettings{.assetRoot = root_.string()}) {
+        installModules(engine, platformModules(), {}, platform);
+        installModules(engine, gameModules(), {}, game);
         engine.trace().setCallback([this](const Json& j) { events.push_back(j); });
         writeAsset("scenes/build.json", R"({"scenes": ["MainMenu", "GamePlay", "Tutorial"]})");
         writeAsset("scenes/MainMenu.json", R"({"objects": [{"name": "Menu"}]})");
@@ -34,9 +37,9 @@ protected:
     // The modules the game's tests use, installed in the binary's order.
     static inline const ModuleNames kPlatform = {"core", "ui", "tween", "physics", "anim", "audio", "render"};
     static inline const ModuleNames kGame = {"level", "packing", "frontend"};
-    static TypeRegistry& registerAll(TypeRegistry& r) {
-        registerModules(r, platformModules(), kPlatform);
-        registerModules(r, gameModules(), kGame);
+    static TypeRegistry& registerAll(TypeRegistry& r, const ModuleNames& platform = kPlatform, const ModuleNames& game = kGame) {
+        registerModules(r, platformModules(), platform);
+        registerModules(r, gameModules(), game);
         return r;
     }
 

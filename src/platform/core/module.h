@@ -19,6 +19,7 @@ struct ModuleSettings {
     bool openAudioDevice = false;  // a host that plays sound (the desktop window)
     std::string adsNetwork;        // --ads as written ("fill=0.8,latency=1.5"), for the ad network
     bool offline = false;          // --offline
+    bool debugDraw = false;        // --debug-draw in a host that draws
 };
 
 struct Module {

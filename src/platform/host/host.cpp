@@ -73,7 +73,13 @@ std::unique_ptr<HostBackend> makeBackend(const HostOptions& o, std::string& erro
 
 // What the modules' installs read from the command line.
 ModuleSettings moduleSettings(const HostOptions& o) {
-    return {.openAudioDevice = o.mode == HostMode::Desktop, .adsNetwork = o.ads.text, .offline = o.offline};
+    return {
+        .openAudioDevice = o.mode == HostMode::Desktop,
+        .adsNetwork = o.ads.text,
+        .offline = o.offline,
+        // Developer markers only where something is drawn, and only when asked for.
+        .debugDraw = o.debugDraw && o.mode != HostMode::Headless,
+    };
 }
 
 // Everything after the engine exists: failures are traced as well as printed.

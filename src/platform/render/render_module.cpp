@@ -4,7 +4,7 @@
 namespace velmora {
 
 void registerRenderTypes(TypeRegistry& registry) {
-    registry.addEnum<LightType>("LightType", {{"Directional", LightType::Directional}});
+    registry.addEnum<LightType>("LightType", {{"Directional", LightType::Directional}, {"Point", LightType::Point}});
     registry.addEnum<ParticlePreset>("ParticlePreset", {{"Custom", ParticlePreset::Custom},
                                                         {"Confetti", ParticlePreset::Confetti},
                                                         {"Puff", ParticlePreset::Puff}});
@@ -28,7 +28,11 @@ void installRender(Engine& engine) {
 const Module modules::render{
     .name = "render",
     .registerTypes = registerRenderTypes,
-    .install = [](Engine& engine, const ModuleSettings& settings) { installRender(engine); },
+    .install =
+        [](Engine& engine, const ModuleSettings& settings) {
+            installRender(engine);
+            if (settings.debugDraw) engine.system<RenderWorld>()->setDebugDrawOn(true);
+        },
 };
 
 }  // namespace velmora
