@@ -21,6 +21,7 @@ const char* const kBinaryFrame = R"(1. input
    main-thread posts
    input events
    [AfterInput]
+     adsdk: answers, then full-screen ad input
 2. start
    start hooks
 3. physics (once per 0.02 s physics step of scaled time)

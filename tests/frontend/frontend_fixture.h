@@ -46,8 +46,8 @@ protected:
     }
 
     // The modules the front end uses, installed in the binary's order.
-    static inline const ModuleNames kPlatform = {"core", "ui", "tween", "anim", "audio", "render"};
-    static inline const ModuleNames kGame = {"frontend"};
+    static inline const ModuleNames kPlatform = {"core", "ui", "tween", "anim", "audio", "render", "adsdk"};
+    static inline const ModuleNames kGame = {"ads", "frontend"};
     static TypeRegistry& registerAll(TypeRegistry& r) {
         registerModules(r, platformModules(), kPlatform);
         registerModules(r, gameModules(), kGame);

@@ -9,8 +9,8 @@ namespace velmora::test {
 class KitTest : public GameTest {
 protected:
     KitTest()
-        : GameTest({"core", "ui", "tween", "physics", "nav", "anim", "audio", "render"},
-                   {"level", "packing", "frontend", "kit"}) {
+        : GameTest({"core", "ui", "tween", "physics", "nav", "anim", "audio", "render", "adsdk"},
+                   {"level", "ads", "packing", "frontend", "kit"}) {
         // Index 1 and 2 pace waves by a rule of their own; "Seek" keeps a scene's rates.
         engine.scenes().setBuildList({"MainMenu", "GamePlay", "Tutorial", "Seek"});
     }

@@ -35,8 +35,8 @@ protected:
     ~GameTest() override { std::filesystem::remove_all(root_); }
 
     // The modules the game's tests use, installed in the binary's order.
-    static inline const ModuleNames kPlatform = {"core", "ui", "tween", "physics", "anim", "audio", "render"};
-    static inline const ModuleNames kGame = {"level", "packing", "frontend"};
+    static inline const ModuleNames kPlatform = {"core", "ui", "tween", "physics", "anim", "audio", "render", "adsdk"};
+    static inline const ModuleNames kGame = {"level", "ads", "packing", "frontend"};
     static TypeRegistry& registerAll(TypeRegistry& r, const ModuleNames& platform = kPlatform, const ModuleNames& game = kGame) {
         registerModules(r, platformModules(), platform);
         registerModules(r, gameModules(), game);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/adsdk/ad_network_settings.h"
+
 namespace velmora {
 
 class Engine;
@@ -17,7 +19,7 @@ class TypeRegistry;
 // What the host hands every module's install, from its command line.
 struct ModuleSettings {
     bool openAudioDevice = false;  // a host that plays sound (the desktop window)
-    std::string adsNetwork;        // --ads as written ("fill=0.8,latency=1.5"), for the ad network
+    AdNetworkSettings adsNetwork;  // --ads, parsed, for the simulated ad network
     bool offline = false;          // --offline
     bool debugDraw = false;        // --debug-draw in a host that draws
 };

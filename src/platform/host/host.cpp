@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/one_line.h"
 #include "platform/host/gl_backends.h"
 #include "platform/host/host_backend.h"
 #include "platform/host/host_options.h"
@@ -29,7 +30,8 @@ namespace {
 
 enum ExitStatus { kExitOk = 0, kExitOther = 1, kExitArguments = 2, kExitScript = 3, kExitRefused = 4 };
 
-void printError(const std::string& line) { std::fprintf(stderr, "error: %s\n", line.c_str()); }
+// Messages quote file names, keys and paths from outside: they stay one line.
+void printError(const std::string& line) { std::fprintf(stderr, "error: %s\n", oneLine(line).c_str()); }
 
 std::string defaultAssetRoot() {
     if (char* base = SDL_GetBasePath()) {
@@ -75,7 +77,7 @@ std::unique_ptr<HostBackend> makeBackend(const HostOptions& o, std::string& erro
 ModuleSettings moduleSettings(const HostOptions& o) {
     return {
         .openAudioDevice = o.mode == HostMode::Desktop,
-        .adsNetwork = o.ads.text,
+        .adsNetwork = o.ads,
         .offline = o.offline,
         // Developer markers only where something is drawn, and only when asked for.
         .debugDraw = o.debugDraw && o.mode != HostMode::Headless,
@@ -132,7 +134,7 @@ private:
         if (!o.scriptPath.empty()) {
             auto script = parseScript(scriptText, o.scriptPath, error);
             if (!script) return fail(kExitScript, error);
-            runner.emplace(engine_, backend_, std::move(*script), platformSelectorEnv());
+            runner.emplace(engine_, backend_, std::move(*script), platformSelectorEnv(engine_));
         }
 
         try {
