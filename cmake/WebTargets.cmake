@@ -19,8 +19,7 @@ target_link_options(velmora PRIVATE ${web_common_link} -sENVIRONMENT=web -sMINIF
     "SHELL:--preload-file ${VELMORA_WEB_DATA}@/")
 set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${web_page}/shell.html ${web_page}/velmora_page.js)
 
-add_executable(velmora_node main.cpp game_types.cpp)
-target_include_directories(velmora_node PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(velmora_node PRIVATE velmora_game)
+add_executable(velmora_node main.cpp)
+target_link_libraries(velmora_node PRIVATE velmora_host velmora_game_modules)
 set_target_properties(velmora_node PROPERTIES OUTPUT_NAME velmora-node SUFFIX ".js")
 target_link_options(velmora_node PRIVATE ${web_common_link} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)

@@ -16,9 +16,10 @@
 #include "platform/host/host_backend.h"
 #include "platform/host/host_options.h"
 #include "platform/host/inspect.h"
-#include "platform/host/platform_modules.h"
 #include "platform/host/script.h"
+#include "platform/host/selector_env.h"
 #include "platform/host/web_backend.h"
+#include "platform/platform_modules.h"
 
 #ifndef VELMORA_VERSION
 #define VELMORA_VERSION "0.0.0"
@@ -77,6 +78,17 @@ std::unique_ptr<HostBackend> makeBackend(const HostOptions& o, std::string& erro
     return nullptr;
 }
 
+// What the modules' installs read from the command line.
+ModuleSettings moduleSettings(const HostOptions& o) {
+    return {
+        .openAudioDevice = o.mode == HostMode::Desktop,
+        .adsNetwork = o.ads,
+        .offline = o.offline,
+        // Developer markers only where something is drawn, and only when asked for.
+        .debugDraw = o.debugDraw && o.mode != HostMode::Headless,
+    };
+}
+
 }  // namespace
 
 struct HostRun::State {
@@ -123,10 +135,20 @@ void HostRun::State::parseAndPrepare(int argc, char** argv) {
         return end(kExitOk);
     }
 
-    registerPlatformTypes(registry);
-    if (setup.registerTypes) setup.registerTypes(registry);
+    registerModules(registry, platformModules());
+    registerModules(registry, setup.modules);
 
     if (o.describe) {
+        if (o.describeType == "frame") {
+            // The frame the binary runs: every module installed, nothing opened or drawn.
+            Engine frameEngine(registry);
+            ModuleSettings modules = moduleSettings(o);
+            modules.openAudioDevice = false;
+            installModules(frameEngine, platformModules(), modules);
+            installModules(frameEngine, setup.modules, modules);
+            std::fputs(frameEngine.describeFrame().c_str(), stdout);
+            return end(kExitOk);
+        }
         if (o.describeType.empty()) {
             std::printf("%s\n", describeRegistry(registry).dump(2).c_str());
             return end(kExitOk);
@@ -190,8 +212,9 @@ void HostRun::State::startGame() {
 
     std::string error;
     if (!backend->start(*engine, error)) return fail(kExitOther, error);
-    installPlatformModules(*engine, options);
-    if (setup.install) setup.install(*engine);
+    const ModuleSettings modules = moduleSettings(o);
+    installModules(*engine, platformModules(), modules);
+    installModules(*engine, setup.modules, modules);
 
     if (!engine->scenes().loadBuildList(error)) return fail(kExitRefused, "refused: " + error);
     if (engine->scenes().buildIndexOf(o.scene) < 0) {
