@@ -148,7 +148,8 @@ async function closeFlaps(button) {
 
 try {
   const t0 = Date.now();
-  await page.goto(url);
+  // The ad network fills nothing, as in the level scripts: no full-screen ad covers the panels.
+  await page.goto(`${url}?ads=fill=0`);
   await until('the first frame', () => page.evaluate(() => Module.velmoraFirstFrameAt || 0), (t) => t > 0, 120000);
   console.log(`first frame ${Date.now() - t0} ms after navigation`);
   await shot('web_splash');

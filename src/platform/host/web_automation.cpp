@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
-#include "platform/host/platform_modules.h"
+#include "platform/host/selector_env.h"
 #include "platform/host/selector.h"
 #include "platform/host/web_backend.h"
 

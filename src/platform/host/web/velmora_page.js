@@ -3,6 +3,13 @@
 // the page hides), the browser's back as the game's back key, links in a new tab, the loading
 // bar until the first frame. The C++ side is src/platform/host/web_backend.cpp.
 
+// The page's query is the command line: velmora.html?scene=MainMenu&ads=fill=0 runs as
+// `velmora --scene=MainMenu --ads=fill=0` (the parser refuses what it does not know, on the console).
+Module.arguments = [];
+new URLSearchParams(location.search).forEach(function (value, key) {
+  Module.arguments.push(value === '' ? '--' + key : '--' + key + '=' + value);
+});
+
 // SDL_GetPrefPath gives /libsdl/<org>/<app>/ in the browser: that folder lives on IndexedDB.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
