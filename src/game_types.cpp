@@ -1,6 +1,7 @@
 // The table of the game's modules.
 #include "game_types.h"
 
+#include "behaviours/behaviours_module.h"
 #include "frontend/frontend_module.h"
 #include "level/level_module.h"
 #include "packing/packing_module.h"
@@ -13,6 +14,7 @@ void registerGameTypes(TypeRegistry& registry) {
     registerLevelTypes(registry);
     registerPackingTypes(registry);
     registerFrontendTypes(registry);
+    registerBehaviourTypes(registry);
 }
 
 void installGame(Engine& engine) { installSandbox(engine); }
