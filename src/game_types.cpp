@@ -3,6 +3,7 @@
 
 #include "behaviours/behaviours_module.h"
 #include "frontend/frontend_module.h"
+#include "kit/kit_module.h"
 #include "level/level_module.h"
 #include "packing/packing_module.h"
 #include "sandbox/sandbox_module.h"
@@ -14,6 +15,7 @@ void registerGameTypes(TypeRegistry& registry) {
     registerLevelTypes(registry);
     registerPackingTypes(registry);
     registerFrontendTypes(registry);
+    registerKitTypes(registry);
     registerBehaviourTypes(registry);
 }
 

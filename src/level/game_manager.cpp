@@ -64,6 +64,7 @@ void gameManager::describe(TypeBuilder<gameManager>& t) {
         .field("Loading", &gameManager::Loading)
         .field("AllLevelsData", &gameManager::AllLevelsData)
         .field("IsCompleted", &gameManager::IsCompleted)
+        .field("WritesProgress", &gameManager::WritesProgress)
         .op("OK_Objective", &gameManager::OK_Objective)
         .op("MusicBehaviour", &gameManager::MusicBehaviour)
         .op("MusicController", &gameManager::MusicController)
@@ -91,7 +92,7 @@ void gameManager::onCreate() {
     e.time().setTimeScale(1);
     e.time().setTargetFrameRate(60);
     // A stored number outside the table (0 on a fresh store) plays the nearest valid level.
-    const int stored = e.prefs().getInt(keys::kLevelNumber);
+    const int stored = WritesProgress ? e.prefs().getInt(keys::kLevelNumber) : 1;
     const int count = std::max(1, static_cast<int>(AllLevelsData.size()));
     const int number = std::clamp(stored, 1, count);
     if (number != stored)
@@ -128,7 +129,7 @@ void gameManager::play(const Ref<AudioSource>& s) {
 
 void gameManager::onStart() {
     Engine& e = engine();
-    e.prefs().setInt(keys::kLevelFor1stTime, 1);
+    if (WritesProgress) e.prefs().setInt(keys::kLevelFor1stTime, 1);
     IsCompleted = false;
     setListener(1);
 
@@ -258,7 +259,7 @@ Routine gameManager::completionSequence() {
     play(LevelWinSFx);
     if (BgmSFX) BgmSFX->volume = 0.2f;
     co_await wait::seconds(1);
-    if (progress::writeCompletion(engine().prefs(), LevelNumber, static_cast<int>(AllLevelsData.size()))) {
+    if (WritesProgress && progress::writeCompletion(engine().prefs(), LevelNumber, static_cast<int>(AllLevelsData.size()))) {
         showDialog(2, true);
         IsLastLevel = true;
     } else {
@@ -292,7 +293,7 @@ Routine gameManager::failureRest() {
 }
 
 void gameManager::OnFailAndRewardComplete() {
-    progress::writeRewardedPass(engine().prefs(), LevelNumber, static_cast<int>(AllLevelsData.size()));
+    if (WritesProgress) progress::writeRewardedPass(engine().prefs(), LevelNumber, static_cast<int>(AllLevelsData.size()));
 }
 
 // ---- navigation ---------------------------------------------------------------------------------
@@ -319,7 +320,7 @@ void gameManager::Next() {
 void gameManager::Retry() {
     if (leaving_) return;
     setListener(1);
-    if (IsLastLevel || isLevelCompButRetry)
+    if (WritesProgress && (IsLastLevel || isLevelCompButRetry))
         progress::undoCompletion(engine().prefs(), LevelNumber, static_cast<int>(AllLevelsData.size()), IsLastLevel);
     play(BtnSFX);
     engine().time().setTimeScale(1);
