@@ -68,4 +68,9 @@ void registerBehaviourTypes(TypeRegistry& r) {
     r.addComponent<MoveTowards>("MoveTowards");
 }
 
+const Module modules::behaviours{
+    .name = "behaviours",
+    .registerTypes = registerBehaviourTypes,
+};
+
 }  // namespace velmora

@@ -6,11 +6,17 @@
 // UpdatePosition, MoveTowards). docs/behaviours.md has one line on each.
 #pragma once
 
+#include "platform/core/module.h"
+
 namespace velmora {
 
 class TypeRegistry;
 
 // Registers every behaviour, the record Vector3andSpace and the enums Space, SlideType and Shape.
 void registerBehaviourTypes(TypeRegistry& registry);
+
+namespace modules {
+extern const Module behaviours;  // this module's line in the module table
+}  // namespace modules
 
 }  // namespace velmora

@@ -7,31 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "behaviours/behaviours_module.h"
-#include "platform/audio/audio_module.h"
+#include "game_modules.h"
 #include "platform/core/engine.h"
-#include "platform/physics/physics_module.h"
-#include "platform/render/render_module.h"
-#include "platform/ui/ui_module.h"
+#include "platform/platform_modules.h"
 
 namespace velmora::test {
 
 class BehavioursTest : public ::testing::Test {
 protected:
     BehavioursTest() : engine(registerAll(registry)) {
-        installUi(engine);
-        installAudio(engine);
-        installRender(engine);
-        installPhysics(engine);
+        installModules(engine, platformModules(), {}, kPlatform);
+        installModules(engine, gameModules(), {}, kGame);
         engine.trace().setCallback([this](const Json& j) { events.push_back(j); });
     }
 
+    // The modules the behaviours use, installed in the binary's order.
+    static inline const ModuleNames kPlatform = {"core", "ui", "physics", "audio", "render"};
+    static inline const ModuleNames kGame = {"behaviours"};
     static TypeRegistry& registerAll(TypeRegistry& r) {
-        registerUiTypes(r);
-        registerAudioTypes(r);
-        registerRenderTypes(r);
-        registerPhysicsTypes(r);
-        registerBehaviourTypes(r);
+        registerModules(r, platformModules(), kPlatform);
+        registerModules(r, gameModules(), kGame);
         return r;
     }
 
