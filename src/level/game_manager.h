@@ -63,6 +63,9 @@ public:
     std::vector<LevelsData> AllLevelsData;
     bool IsCompleted = false;
 
+    // The level has its outcome (completed or failed); a later report is ignored.
+    bool levelHasEnded() const { return IsCompleted || isGameOver; }
+
     static void describe(TypeBuilder<gameManager>& t);
 
     void onCreate() override;

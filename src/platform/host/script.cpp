@@ -158,7 +158,7 @@ bool parseCommand(const std::string& name, ScriptCommand& c, const std::vector<S
         {"wait", Kind::Wait}, {"frames", Kind::Frames}, {"click", Kind::Click}, {"press", Kind::Press},
         {"release", Kind::Release}, {"hold", Kind::Hold}, {"drag", Kind::Drag}, {"key", Kind::Key},
         {"keydown", Kind::KeyDown}, {"keyup", Kind::KeyUp}, {"axis", Kind::Axis}, {"button", Kind::Button},
-        {"online", Kind::Online}, {"inspect", Kind::Inspect}, {"prefs", Kind::Prefs}, {"screenshot", Kind::Screenshot},
+        {"online", Kind::Online}, {"background", Kind::Background}, {"foreground", Kind::Foreground}, {"inspect", Kind::Inspect}, {"prefs", Kind::Prefs}, {"screenshot", Kind::Screenshot},
         {"quit", Kind::Quit},
     };
     if (name == "expect") return parseExpect(c, a, p, error);
@@ -205,6 +205,8 @@ bool parseCommand(const std::string& name, ScriptCommand& c, const std::vector<S
         case Kind::Axis: return p.count(2, "axis NAME VALUE") && p.word(0, c.name) && p.number(1, "an axis value");
         case Kind::Button: return p.count(2, "button NAME down|up") && p.word(0, c.name) && p.choice(1, "down", "up");
         case Kind::Online: return p.count(1, "online yes|no") && p.choice(0, "yes", "no");
+        case Kind::Background: return p.count(0, "background");
+        case Kind::Foreground: return p.count(0, "foreground");
         case Kind::Inspect: return p.count(1, "inspect SEL") && p.selector(0);
         case Kind::Prefs: return p.count(0, "prefs");
         case Kind::Screenshot: return p.count(1, "screenshot PATH") && p.word(0, c.name);
@@ -327,6 +329,9 @@ std::optional<SceneObject*> ScriptRunner::resolveObject(const ScriptCommand& c, 
 }
 
 std::optional<Vec2> ScriptRunner::pointOf(const ScriptCommand& c, const Selector& sel) {
+    // In the background the input is dropped anyway: the command is accepted whatever its
+    // selector would find (the controls are usually hidden behind the pause panel by then).
+    if (engine_.input().suspended()) return Vec2{0, 0};
     auto o = resolveObject(c, sel);
     if (!o) return std::nullopt;
     std::string why;
@@ -437,6 +442,11 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         case Kind::Button: input.setButton(c.name, c.flag); return true;
         case Kind::Online:
             engine_.app().setReachability(c.flag ? Reachability::LocalNetwork : Reachability::None);
+            return true;
+        case Kind::Background:
+        case Kind::Foreground:
+            flushClick();
+            engine_.app().setPaused(c.kind == Kind::Background);
             return true;
         case Kind::Inspect: {
             auto o = resolveObject(c, c.selectors[0]);
