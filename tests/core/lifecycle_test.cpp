@@ -173,3 +173,28 @@ TEST_F(CoreTest, LongFrameIsCappedForScaledTimeButNotForRealTime) {
     const Calls log = takeLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "A.physics"), 16);  // 1/3 s of 0.02 s steps
 }
+
+// The immediate-mode event pass runs once per pointer event, in order, then once for the frame.
+struct EventPassRecorder : Component {
+    std::vector<EventPassEvent::Kind> seen;
+    void onEventPass() override { seen.push_back(engine().input().currentEvent().kind); }
+};
+
+TEST_F(CoreTest, EventPassRunsOncePerPointerEventThenOnceForTheFrame) {
+    using K = EventPassEvent::Kind;
+    registry.addComponent<EventPassRecorder>("EventPassRecorder");
+    auto& rec = *engine.world().createObject("A").addComponent<EventPassRecorder>();
+    step();
+    EXPECT_EQ(rec.seen, (std::vector<K>{K::Frame}));
+    rec.seen.clear();
+    engine.input().pointerDown({1, 1});
+    engine.input().pointerMove({9, 1});
+    engine.input().pointerMove({19, 1});
+    step();
+    EXPECT_EQ(rec.seen, (std::vector<K>{K::PointerDown, K::PointerDrag, K::PointerDrag, K::Frame}));
+    rec.seen.clear();
+    engine.input().pointerUp();
+    step();
+    EXPECT_EQ(rec.seen, (std::vector<K>{K::PointerUp, K::Frame}));
+    EXPECT_EQ(engine.input().currentEvent().kind, K::Frame);
+}

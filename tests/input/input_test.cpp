@@ -150,3 +150,81 @@ TEST(Input, SuspendedInputDropsWhatIsFedAndLetsGoOfWhatIsHeld) {
     in.beginFrame();
     EXPECT_TRUE(in.keyWentDown("Escape"));
 }
+
+// The event pass sees the primary pointer only: a second finger's events, and a move with no
+// pointer held, are not drags.
+TEST(Input, EventPassEventsFollowThePrimaryPointer) {
+    using K = EventPassEvent::Kind;
+    Input in;
+    in.pointerMove({5, 5});  // hovering, not held
+    in.pointerDown({10, 20});
+    in.pointerMove({40, 22});
+    in.beginFrame();
+    ASSERT_EQ(in.eventPassEvents().size(), 2u);
+    EXPECT_EQ(in.eventPassEvents()[0].kind, K::PointerDown);
+    EXPECT_EQ(in.eventPassEvents()[0].position, glm::vec2(10, 20));
+    EXPECT_EQ(in.eventPassEvents()[1].kind, K::PointerDrag);
+    EXPECT_EQ(in.eventPassEvents()[1].position, glm::vec2(40, 22));
+    in.pointerUp();
+    in.beginFrame();
+    ASSERT_EQ(in.eventPassEvents().size(), 1u);
+    EXPECT_EQ(in.eventPassEvents()[0].kind, K::PointerUp);
+    EXPECT_EQ(in.eventPassEvents()[0].position, glm::vec2(40, 22));
+    in.beginFrame();
+    EXPECT_TRUE(in.eventPassEvents().empty());
+
+    in.touchDown(0, {100, 100});
+    in.touchDown(1, {300, 300});
+    in.touchMove(1, {320, 300});
+    in.touchUp(1);
+    in.beginFrame();
+    ASSERT_EQ(in.eventPassEvents().size(), 1u);  // the first finger's down only
+    EXPECT_EQ(in.eventPassEvents()[0].kind, K::PointerDown);
+    in.touchMove(0, {110, 100});
+    in.touchUp(0);
+    in.beginFrame();
+    ASSERT_EQ(in.eventPassEvents().size(), 2u);
+    EXPECT_EQ(in.eventPassEvents()[0].kind, K::PointerDrag);
+    EXPECT_EQ(in.eventPassEvents()[1].kind, K::PointerUp);
+    EXPECT_EQ(in.eventPassEvents()[1].position, glm::vec2(110, 100));
+}
+
+TEST(Input, JumpIsHeldBySpaceOrBySettingItAndGoesDownOnceForBoth) {
+    Input in;
+    in.keyDown("Space");
+    in.beginFrame();
+    EXPECT_TRUE(in.buttonHeld("Jump"));
+    EXPECT_TRUE(in.buttonWentDown("Jump"));
+    // An on-screen button pressed while Space is held does not make a second press.
+    in.setButton("Jump", true);
+    in.beginFrame();
+    EXPECT_TRUE(in.buttonHeld("Jump"));
+    EXPECT_FALSE(in.buttonWentDown("Jump"));
+    // Letting go of one source leaves the button held by the other.
+    in.keyUp("Space");
+    in.beginFrame();
+    EXPECT_TRUE(in.buttonHeld("Jump"));
+    in.setButton("Jump", false);
+    in.beginFrame();
+    EXPECT_FALSE(in.buttonHeld("Jump"));
+    // Space holds no other button.
+    in.keyDown("Space");
+    in.beginFrame();
+    EXPECT_FALSE(in.buttonHeld("Fire"));
+}
+
+TEST(Input, ASetAxisOverridesItsKeysUntilCleared) {
+    Input in;
+    in.keyDown("Left");
+    in.keyDown("W");
+    in.beginFrame();
+    EXPECT_EQ(in.axis("Horizontal"), -1.0f);
+    EXPECT_EQ(in.axis("Vertical"), 1.0f);
+    in.setAxis("Horizontal", 0.25f);
+    EXPECT_EQ(in.axis("Horizontal"), 0.25f);
+    in.setAxis("Horizontal", 0.0f);  // a stick held at its centre still overrides the keys
+    EXPECT_EQ(in.axis("Horizontal"), 0.0f);
+    in.clearAxis("Horizontal");
+    EXPECT_EQ(in.axis("Horizontal"), -1.0f);
+    EXPECT_EQ(in.axis("Vertical"), 1.0f);
+}

@@ -149,3 +149,51 @@ TEST_F(CharacterControllerTest, SlidesDownAFaceSteeperThanItsSlopeLimit) {
 
 }  // namespace
 }  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// What the walking character's components read from the physics layer: the tag and name of what
+// the controller ran into, the tag of trigger zones it walks through (on both sides of the
+// contact), and the tag and point of the ground straight below.
+TEST_F(CharacterControllerTest, HitsTriggersAndTheGroundBelowCarryTheirTags) {
+    SceneObject& step = make("Step3", Vec3(3, 0.5f, 0));
+    step.setTag("Wall");
+    box(step, Vec3(1, 1, 4));
+    SceneObject& zone = make("Goal", Vec3(0, 1, 3));
+    zone.setTag("Fail");
+    box(zone, Vec3(2, 2, 1), true);
+    std::vector<std::string> contacts;
+    auto* mine = player_->addComponent<ContactLog>();
+    mine->out = &contacts;
+    auto* theirs = zone.addComponent<ContactLog>();
+    theirs->out = &contacts;
+    std::vector<std::string> tags;
+    mine->react = [&](Collider& other, bool enter) {
+        if (enter) tags.push_back(other.object().tag());
+    };
+
+    walk(Vec3(0.1f, 0, 0), 40);
+    const ControllerHit* stepHit = nullptr;
+    for (const ControllerHit& h : log_->hits)
+        if (h.object == &step) stepHit = &h;
+    ASSERT_NE(stepHit, nullptr);
+    EXPECT_EQ(stepHit->object->name(), "Step3");
+    EXPECT_EQ(stepHit->object->tag(), "Wall");
+    EXPECT_NEAR(stepHit->normal.x, -1.0f, 1e-3f);
+    EXPECT_NEAR(stepHit->point.x, 2.5f, 1e-2f);
+
+    player_->transform().setPosition(Vec3(0, 0.05f, 0));
+    walk(Vec3(0, 0, 0.1f), 40);
+    EXPECT_EQ(tags, std::vector<std::string>{"Fail"});
+    EXPECT_EQ(std::count(contacts.begin(), contacts.end(), "Goal enter:Player"), 1);
+
+    RaycastHit below;
+    ASSERT_TRUE(phys().raycast(Vec3(3, 6, 0), Vec3(0, -1, 0), kMaxRayDistance, kDefaultRaycastLayers, &below));
+    EXPECT_EQ(below.object->tag(), "Wall");
+    EXPECT_NEAR(below.point.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(below.distance, 5.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace velmora::test

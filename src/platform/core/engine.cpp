@@ -86,6 +86,11 @@ void Engine::frame(double unscaledSeconds, double realNow) {
 
     // 6. UI: pointer events to widgets, then the immediate-mode event pass.
     runPhase(FramePhase::UI);
+    for (const EventPassEvent& ev : input_.eventPassEvents()) {
+        input_.setCurrentEvent(ev);
+        world_->runHookPass(kHookEventPass);
+    }
+    input_.setCurrentEvent({EventPassEvent::Kind::Frame, input_.pointerPosition()});
     world_->runHookPass(kHookEventPass);
 
     // 7. Deferred destruction, then a requested scene load.

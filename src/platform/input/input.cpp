@@ -33,6 +33,7 @@ void Input::keyTap(const std::string& n) {
     pendingTaps_.push_back(n);
 }
 void Input::setAxis(const std::string& name, float value) { axes_[name] = value; }
+void Input::clearAxis(const std::string& name) { axes_.erase(name); }
 void Input::setButton(const std::string& name, bool down) {
     if (suspended_) return;
     if (down) {
@@ -48,6 +49,7 @@ void Input::beginFrame() {
     keysDown_.clear();
     keysUp_.clear();
     events_.clear();
+    passEvents_.clear();
     buttonsDown_.clear();
     for (auto& b : buttonsPending_) {
         buttonsHeld_.insert(b);
@@ -107,6 +109,7 @@ void Input::beginFrame() {
                 pointerHeld_ = true;
                 pointerPosition_ = r.position;
                 events_.push_back({PointerEvent::Kind::Down, r.kind == Raw::Kind::TouchDown ? r.id : -1, r.position});
+                passEvents_.push_back({EventPassEvent::Kind::PointerDown, r.position});
                 break;
             case Raw::Kind::PointerMove:
             case Raw::Kind::TouchMove: {
@@ -120,7 +123,10 @@ void Input::beginFrame() {
                             primary = i == 0;
                         }
                 }
-                if (primary) pointerPosition_ = r.position;
+                if (primary) {
+                    pointerPosition_ = r.position;
+                    if (pointerHeld_) passEvents_.push_back({EventPassEvent::Kind::PointerDrag, r.position});
+                }
                 events_.push_back({PointerEvent::Kind::Move, r.kind == Raw::Kind::TouchMove ? r.id : -1, r.position});
                 break;
             }
@@ -137,7 +143,10 @@ void Input::beginFrame() {
                         }
                 }
                 if (primary) {
-                    if (pointerHeld_) pointerWentUp_ = true;
+                    if (pointerHeld_) {
+                        pointerWentUp_ = true;
+                        passEvents_.push_back({EventPassEvent::Kind::PointerUp, at});
+                    }
                     pointerHeld_ = false;
                 }
                 events_.push_back({PointerEvent::Kind::Up, r.kind == Raw::Kind::TouchUp ? r.id : -1, at});
@@ -173,8 +182,34 @@ void Input::cancelHeld() {
         t.phase = TouchPhase::Canceled;
         events_.push_back({PointerEvent::Kind::Cancel, t.fingerId, t.position});
     }
-    if (pointerHeld_) pointerWentUp_ = true;
+    if (pointerHeld_) {
+        pointerWentUp_ = true;
+        passEvents_.push_back({EventPassEvent::Kind::PointerUp, pointerPosition_});
+    }
     pointerHeld_ = false;
+}
+
+const std::vector<std::string>& Input::buttonKeys(const std::string& name) {
+    static const std::vector<std::string> jump{"Space"}, none;
+    return name == "Jump" ? jump : none;
+}
+
+bool Input::buttonHeld(const std::string& name) const {
+    if (buttonsHeld_.count(name)) return true;
+    for (const std::string& k : buttonKeys(name))
+        if (keyHeld(k)) return true;
+    return false;
+}
+
+bool Input::buttonWentDown(const std::string& name) const {
+    // Down only when nothing else was holding it already.
+    bool downNow = buttonsDown_.count(name) > 0;
+    bool heldBefore = buttonsHeld_.count(name) > 0 && !downNow;
+    for (const std::string& k : buttonKeys(name)) {
+        if (keyWentDown(k)) downNow = true;
+        else if (keyHeld(k)) heldBefore = true;
+    }
+    return downNow && !heldBefore;
 }
 
 float Input::axis(const std::string& name) const {

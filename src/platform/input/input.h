@@ -31,6 +31,14 @@ struct PointerEvent {
     glm::vec2 position{0};
 };
 
+// One event of the immediate-mode event pass (Component::onEventPass), from the primary pointer
+// (the mouse or the first finger): going down, moving while held, going up; or the pass that runs
+// once every frame after them, which carries no pointer event.
+struct EventPassEvent {
+    enum class Kind { Frame, PointerDown, PointerDrag, PointerUp } kind = Kind::Frame;
+    glm::vec2 position{0};  // screen pixels; the pointer's position for a Frame event
+};
+
 class Input {
 public:
     // ---- feeding (host, scripts) ------------------------------------------------------------
@@ -44,7 +52,11 @@ public:
     void keyUp(const std::string& name);
     // A key pressed and released: down this frame, up the next.
     void keyTap(const std::string& name);
+    // A named axis set by a script or an on-screen control; it overrides the keys until cleared.
     void setAxis(const std::string& name, float value);
+    // Hands the axis back to its keys ("Horizontal", "Vertical") or to 0.
+    void clearAxis(const std::string& name);
+    // A named button held by a script or an on-screen control until set up again.
     void setButton(const std::string& name, bool down);
 
     // Applies the events queued since the last frame. Called by the engine first thing in a frame.
@@ -76,12 +88,25 @@ public:
     // "Horizontal", "Vertical" (arrow keys or set by scripts), "Mouse X", "Mouse Y" (pointer
     // movement this frame, a tenth of a pixel per unit, unless set by scripts), any other set axis.
     float axis(const std::string& name) const;
-    bool buttonHeld(const std::string& name) const { return buttonsHeld_.count(name) > 0; }
-    bool buttonWentDown(const std::string& name) const { return buttonsDown_.count(name) > 0; }
+    // A named button is held while it is set (scripts, on-screen controls) or while one of its
+    // keys is held ("Jump": Space); it goes down on the frame the first of these begins.
+    bool buttonHeld(const std::string& name) const;
+    bool buttonWentDown(const std::string& name) const;
 
     const std::vector<PointerEvent>& pointerEvents() const { return events_; }
 
+    // ---- immediate-mode event pass ------------------------------------------------------
+    // This frame's events of the primary pointer, in order; the engine runs the event pass once
+    // for each, then once more with a Frame event.
+    const std::vector<EventPassEvent>& eventPassEvents() const { return passEvents_; }
+    // The event the running event pass is for (a Frame event outside the pass).
+    const EventPassEvent& currentEvent() const { return current_; }
+    void setCurrentEvent(const EventPassEvent& e) { current_ = e; }
+
 private:
+    // The keys that also hold a named button.
+    static const std::vector<std::string>& buttonKeys(const std::string& name);
+
     struct Raw {
         enum class Kind { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp } kind;
         int id = 0;
@@ -103,6 +128,8 @@ private:
     std::map<std::string, float> axes_;
     std::set<std::string> buttonsHeld_, buttonsDown_, buttonsPending_;
     std::vector<PointerEvent> events_;
+    std::vector<EventPassEvent> passEvents_;
+    EventPassEvent current_;
 };
 
 }  // namespace velmora
