@@ -49,7 +49,7 @@ struct Scene {
             case Scale: h = tw.scaleLocal(o, Vec3(2), 0.5f + f * 0.01f); break;
             default: h = tw.jump(o, Vec3(f, 0, 3), 0.5f, 2, 0.5f + f * 0.01f); break;
             }
-            h.ease(i % 2 ? Ease::InOutBack : Ease::OutQuad).loops(-1, LoopMode::Yoyo).onComplete([] {});
+            h.ease(i % 2 ? Ease::InOutBack : Ease::OutQuad).loops(-1, LoopMode::Yoyo).onComplete(Owner::permanent(), [] {});
         }
         engine->frame(1.0 / 60.0);  // every tween has started
     }
@@ -84,7 +84,7 @@ void BM_ChainRestarts(benchmark::State& state) {
     Scene scene(0, Move);
     Engine& e = *scene.engine;
     SceneObject& o = e.world().createObject("Chain");
-    std::function<void()> next = [&] { tweens(e).moveLocal(o, Vec3(1), 0.004f).onComplete(next); };
+    std::function<void()> next = [&] { tweens(e).moveLocal(o, Vec3(1), 0.004f).onComplete(Owner::permanent(), next); };
     next();
     for (auto _ : state) scene.engine->frame(1.0 / 60.0);
 }

@@ -55,11 +55,8 @@ void SoundsManager::onStart() {
     // A duplicate made by a scene load starts before its destruction comes round; it must not
     // subscribe or touch the mixer.
     if (instance != this) return;
-    // The scene manager keeps its listeners for good, so the handler holds a handle and does
-    // nothing once this manager is gone.
-    engine().scenes().addLoadedListener([self = Ref<SoundsManager>(this)](Scene& scene) {
-        if (SoundsManager* s = self.get()) s->OnSceneLoaded(scene);
-    });
+    // Owned by this manager: dropped once it is gone.
+    engine().scenes().addLoadedListener(this, [this](Scene& scene) { OnSceneLoaded(scene); });
     PreferencesStore& prefs = engine().prefs();
     // Without notification: restoring the stored levels writes nothing back.
     if (SoundsSlider) SoundsSlider->setValueWithoutNotify(prefs.getFloat(keys::kSoundLevel));

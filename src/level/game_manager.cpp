@@ -104,13 +104,13 @@ void gameManager::onCreate() {
     if (!instance) instance = this;
     // Going to the background during play opens the pause panel, so the level waits for the
     // player and the sound stops (the store is already written: every write is durable).
-    pauseToken_ = e.app().addPauseListener([this](bool paused) {
+    pauseListener_ = e.app().addPauseListener(this, [this](bool paused) {
         if (paused && IsGameStart && !isGameOver && !IsCompleted) Pause();
     });
 }
 
 void gameManager::onDestroy() {
-    engine().app().removePauseListener(pauseToken_);
+    engine().app().removePauseListener(pauseListener_);
     if (instance == this) instance = nullptr;
 }
 

@@ -108,7 +108,7 @@ private:
     const LevelsData* currentRecord() const;
 
     bool leaving_ = false;  // Next, Retry or Menu has started the loading wait
-    int pauseToken_ = 0;    // the application-pause listener
+    Connection pauseListener_;  // the application-pause listener
 };
 
 }  // namespace velmora

@@ -31,7 +31,7 @@ void AngleJustification::AngleShift() {
     RotatingValue += 90;
     TweenSystem& tw = tweens(engine());
     tw.scaleLocal(object(), {0.05f, 0.05f, 0.1f}, 0.5f).loops(2, LoopMode::Yoyo);
-    tw.turnLocal(object(), {0, 0, 1}, 90, 1.0f).onComplete([this] {
+    tw.turnLocal(object(), {0, 0, 1}, 90, 1.0f).onComplete(this, [this] {
         // Snap to the exact angle so no drift builds up over turns.
         transform().setLocalEulerAngles({0, 0, RotatingValue});
         IsTweeining = false;

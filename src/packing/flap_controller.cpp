@@ -57,7 +57,7 @@ void FlapController::OnCameraPosition() {
     tweens(engine())
         .rotateLocal(InnerBox, flap[count].BoxRotation, 0.5f)
         .ease(Ease::InBack)
-        .onComplete([this] { IsTapping = false; });
+        .onComplete(this, [this] { IsTapping = false; });
 }
 
 void FlapController::CloseTheFlap() {
@@ -69,14 +69,14 @@ void FlapController::CloseTheFlap() {
                 tweens(engine())
                     .rotateLocal(door, flap[count].FlapCloseTrans, TimeOfFlaping)
                     .ease(Ease::InBack)
-                    .onComplete([this] { flapClosed(); });
+                    .onComplete(this, [this] { flapClosed(); });
             }
         } else if (IsBoxTime && Box) {
             play(BoxFlip);
             tweens(engine())
                 .rotateLocal(Box, BoxRotationValues, BoxRotationTime)
                 .ease(Ease::InOutBack)
-                .onComplete([this] { boxTurned(); });
+                .onComplete(this, [this] { boxTurned(); });
         }
     }
     IsTapping = true;
@@ -107,7 +107,7 @@ void FlapController::boxTurned() {
     tweens(engine())
         .moveLocal(Box, BoxPositionValues, BoxRotationTime)
         .ease(Ease::InOutBack)
-        .onComplete([this] { boxPlaced(); });
+        .onComplete(this, [this] { boxPlaced(); });
 }
 
 void FlapController::boxPlaced() {

@@ -85,7 +85,7 @@ void TapeController::OnLiftingTap() {
     play(TapeEnd);
     if (TapeLoop) TapeLoop->stop();
     if (!TapeRoll) return;
-    tweens(engine()).moveLocal(TapeRoll, {10, 0.4f, -10}, 1.0f).ease(Ease::InOutBack).onComplete([this] {
+    tweens(engine()).moveLocal(TapeRoll, {10, 0.4f, -10}, 1.0f).ease(Ease::InOutBack).onComplete(this, [this] {
         if (gameManager::instance) Results();
         if (TutorialManager::instance) ResultsForTutorial();
         if (InputButton) InputButton->setActive(false);

@@ -14,11 +14,8 @@ void SandboxLoadCounter::onCreate() {
     }
     instance = this;
     engine().world().keepAcrossLoads(object());
-    // The listener outlives this component (the scene manager keeps listeners for good), so it
-    // holds a handle and does nothing once the counter is gone.
-    engine().scenes().addLoadedListener([self = Ref<SandboxLoadCounter>(this)](Scene&) {
-        if (SandboxLoadCounter* c = self.get()) ++c->loads;
-    });
+    // Owned by this counter: dropped once it is gone.
+    engine().scenes().addLoadedListener(this, [this](Scene&) { ++loads; });
 }
 
 void SandboxLoadCounter::onDestroy() {

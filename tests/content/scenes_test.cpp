@@ -34,7 +34,7 @@ protected:
         installRender(engine);
         installUi(engine);
         installScenePicking(engine);
-        engine.log().addListener([this](LogLevel level, const std::string& line) {
+        engine.log().addListener(Owner::permanent(), [this](LogLevel level, const std::string& line) {
             if (level != LogLevel::Info) problems.push_back(line);
         });
         std::string error;

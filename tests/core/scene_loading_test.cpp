@@ -192,7 +192,7 @@ TEST_F(SceneTest, SceneLoadIsDeferredAndKeepsMarkedObjects) {
     engine.trace().setCallback([&](const Json& j) {
         if (j["ev"] == "scene") events.push_back("scene " + j["name"].get<std::string>());
     });
-    engine.scenes().addLoadedListener([&](Scene& s) { callLog().push_back("loaded " + s.name); });
+    engine.scenes().addLoadedListener(Owner::permanent(), [&](Scene& s) { callLog().push_back("loaded " + s.name); });
     engine.scenes().loadNow("A");
     engine.world().keepAcrossLoads(*engine.world().findByPath("/Keeper"));
     step();

@@ -78,7 +78,8 @@ TEST(HostOptions, AcceptedForms) {
              EXPECT_TRUE(o.describe);
              EXPECT_EQ(o.describeType, "");
          }},
-        {"--autoplay 3 --describe Camera --offscreen", [](const HostOptions& o) {
+        {"--autoplay 3 --describe Camera --offscreen --debug-draw", [](const HostOptions& o) {
+             EXPECT_TRUE(o.debugDraw);
              EXPECT_EQ(o.autoplayCount, 3);
              EXPECT_EQ(o.describeType, "Camera");
              EXPECT_EQ(o.mode, HostMode::Offscreen);
@@ -116,6 +117,7 @@ TEST(HostOptions, BadArgumentsNameTheFlag) {
         {"--pref a==1", "--pref a==1: expected"},
         {"--autoplay many", "--autoplay many: expected"},
         {"--offline=yes", "--offline takes no value"},
+        {"--debug-draw=1", "--debug-draw takes no value"},
     };
     for (auto& [line, want] : cases) {
         HostOptions o;

@@ -137,3 +137,55 @@ TEST(GlRenderer, AMissingFontLeavesOnlyTheTextOut) {
     EXPECT_EQ(logLinesWith(s.e().log(), "UI text is not drawn: cannot open font /nonexistent/font.ttf"), 1);
     EXPECT_EQ(renderer.glErrorCount(), 0u);
 }
+
+// A point light tints what is near it while it is on, in its current colour, and leaves no trace
+// once switched off; the directional light stays the main one.
+TEST(GlRenderer, PointLightsColourNearbySurfacesWhileOn) {
+    GlScene s;
+    if (!s.ok) GTEST_SKIP() << "no OpenGL ES 3.0 context can be created here: " << s.surfaceError;
+    GlRenderer renderer(RendererSettings{.checkGlErrors = true});
+    std::string error;
+    ASSERT_TRUE(renderer.init(s.surface, error)) << error;
+    s.e().world().findByPath("/Box")->getComponent<MeshRenderer>()->instanceMaterial().color = {0.7f, 0.7f, 0.7f, 1};
+    auto* lamp = s.e().world().createObject("Lamp").addComponent<Light>();
+    lamp->type = LightType::Point;
+    lamp->range = 3;
+    lamp->intensity = 2;
+    lamp->object().transform().setLocalPosition({0, 1.2f, -1.2f});
+    lamp->setEnabled(false);
+    const Color plain = s.shoot(renderer)->pixel(kWidth / 2, kHeight / 2);
+
+    auto channel = [](const Color& c, int i) { return i == 0 ? c.r : i == 1 ? c.g : c.b; };
+    struct Case { Color light; int channel; };
+    for (const Case& c : {Case{{0, 0, 1, 1}, 2}, Case{{1, 0, 0, 1}, 0}}) {
+        lamp->color = c.light;
+        lamp->setEnabled(true);
+        const Color lit = s.shoot(renderer)->pixel(kWidth / 2, kHeight / 2);
+        EXPECT_GT(channel(lit, c.channel), channel(plain, c.channel) + 0.15f) << "channel " << c.channel;
+        EXPECT_NEAR(lit.g, plain.g, 0.02f);  // neither light has green in it
+        lamp->setEnabled(false);
+        const Color off = s.shoot(renderer)->pixel(kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(channel(off, c.channel), channel(plain, c.channel), 0.01f);
+    }
+    EXPECT_EQ(s.world().mainLight()->type, LightType::Directional);
+    EXPECT_EQ(renderer.glErrorCount(), 0u);
+}
+
+// Developer markers reach the picture only with the debug-draw switch on.
+TEST(GlRenderer, DebugLinesAreDrawnOnlyWithTheSwitchOn) {
+    GlScene s;
+    if (!s.ok) GTEST_SKIP() << "no OpenGL ES 3.0 context can be created here: " << s.surfaceError;
+    struct Marker : DebugDrawable {
+        void drawDebug(DebugDraw& d) const override { d.wireSphere(Vec3(0, 0.5f, 0), 1.2f, {1, 0, 1, 1}); }
+    } marker;
+    GlRenderer renderer(RendererSettings{.checkGlErrors = true});
+    std::string error;
+    ASSERT_TRUE(renderer.init(s.surface, error)) << error;
+    s.world().addDebugDrawable(marker);
+    s.shoot(renderer);
+    EXPECT_EQ(renderer.stats().debugLines, 0);
+    s.world().setDebugDrawOn(true);
+    s.shoot(renderer);
+    EXPECT_EQ(renderer.stats().debugLines, 72);  // three circles of 24 segments
+    EXPECT_EQ(renderer.glErrorCount(), 0u);
+}

@@ -97,3 +97,44 @@ TEST(RenderWorld, SceneFilesBuildVisualComponentsByName) {
     ASSERT_TRUE(info);
     EXPECT_EQ(detail::writeFields(*info, box)["materials"], Json::array({"materials/crate.json"}));
 }
+
+// Markers are asked for only while the debug-draw switch is on, and only of listed drawables.
+TEST(RenderWorld, DebugMarkersAreCollectedOnlyWithTheSwitchOn) {
+    struct Marker : DebugDrawable {
+        mutable int asked = 0;
+        void drawDebug(DebugDraw& d) const override {
+            ++asked;
+            d.wireCube(Mat4(1), {1, 0, 0, 1});
+            d.ray({0, 0, 0}, {0, 0, 0.5f}, {1, 0, 0, 1});
+        }
+    };
+    test::RenderFixture f;
+    Marker a, b;
+    f.world().addDebugDrawable(a);
+    f.world().addDebugDrawable(b);
+    f.world().addDebugDrawable(a);  // listed once
+    EXPECT_TRUE(f.world().collectDebugLines().lines().empty());
+    EXPECT_EQ(a.asked, 0);
+
+    f.world().setDebugDrawOn(true);
+    const DebugDraw both = f.world().collectDebugLines();
+    EXPECT_EQ(both.lines().size(), 2u * 13u);  // twelve cube edges and a ray each
+    EXPECT_EQ(both.lines().back().to, Vec3(0, 0, 0.5f));
+    f.world().removeDebugDrawable(b);
+    EXPECT_EQ(f.world().collectDebugLines().lines().size(), 13u);
+    EXPECT_EQ(a.asked, 2);
+    EXPECT_EQ(b.asked, 1);
+}
+
+TEST(RenderWorld, OnlyDirectionalLightsCanBeMainAndPointLightsAreCapped) {
+    test::RenderFixture f;
+    auto* sun = f.e().world().createObject("Sun").addComponent<Light>();
+    sun->intensity = 0.5f;
+    for (int i = 0; i < RenderWorld::kMaxPointLights + 2; ++i) {
+        auto* l = f.e().world().createObject("Lamp").addComponent<Light>();
+        l->type = LightType::Point;
+        l->intensity = 5;
+    }
+    EXPECT_EQ(f.world().mainLight(), sun);
+    EXPECT_EQ(f.world().pointLights().size(), static_cast<size_t>(RenderWorld::kMaxPointLights));
+}

@@ -13,8 +13,8 @@ TEST_F(TweenTest, DestroyedTargetDropsTheTweenWithoutCompleting) {
     SceneObject& parent = make("Box");
     SceneObject& flap = make("Flap", &parent);
     int done = 0;
-    TweenHandle h = tw().moveLocal(lid, Vec3(1), 0.5f).onComplete([&] { ++done; });
-    tw().moveLocal(flap, Vec3(1), 0.5f).onComplete([&] { ++done; });
+    TweenHandle h = tw().moveLocal(lid, Vec3(1), 0.5f).onComplete(Owner::permanent(), [&] { ++done; });
+    tw().moveLocal(flap, Vec3(1), 0.5f).onComplete(Owner::permanent(), [&] { ++done; });
     run(10, 0.02);
     engine().world().destroy(lid);
     engine().world().destroy(parent);  // the flap goes with its parent
@@ -33,8 +33,8 @@ TEST_F(TweenTest, DestroyQueuedInTheLastFrameStillSkipsTheCompletion) {
     SceneObject& parent = make("Box");
     SceneObject& flap = make("Flap", &parent);
     int done = 0;
-    tw().moveLocal(lid, Vec3(1), 0.1f).onComplete([&] { ++done; });
-    tw().moveLocal(flap, Vec3(1), 0.1f).onComplete([&] { ++done; });
+    tw().moveLocal(lid, Vec3(1), 0.1f).onComplete(Owner::permanent(), [&] { ++done; });
+    tw().moveLocal(flap, Vec3(1), 0.1f).onComplete(Owner::permanent(), [&] { ++done; });
     run(4, 0.02);
     engine().world().destroy(lid);
     engine().world().destroy(parent);
@@ -46,7 +46,7 @@ TEST_F(TweenTest, InactiveObjectKeepsTweening) {
     SceneObject& root = make("Stage");
     SceneObject& o = make("Box", &root);
     int done = 0;
-    tw().moveLocal(o, Vec3(3, 0, 0), 0.2f).onComplete([&] { ++done; });
+    tw().moveLocal(o, Vec3(3, 0, 0), 0.2f).onComplete(Owner::permanent(), [&] { ++done; });
     root.setActive(false);
     run(10, 0.02);
     EXPECT_EQ(done, 1);
@@ -58,9 +58,9 @@ TEST_F(TweenTest, KillTweensOfStopsOrCompletes) {
     SceneObject& b = make("B");
     SceneObject& other = make("Other");
     int doneA = 0, doneB = 0;
-    tw().moveLocal(a, Vec3(1, 0, 0), 1.0f).ease(Ease::Linear).onComplete([&] { ++doneA; });
-    tw().scaleLocal(a, Vec3(3), 1.0f).onComplete([&] { ++doneA; });
-    tw().moveLocal(b, Vec3(1, 0, 0), 1.0f).onComplete([&] {
+    tw().moveLocal(a, Vec3(1, 0, 0), 1.0f).ease(Ease::Linear).onComplete(Owner::permanent(), [&] { ++doneA; });
+    tw().scaleLocal(a, Vec3(3), 1.0f).onComplete(Owner::permanent(), [&] { ++doneA; });
+    tw().moveLocal(b, Vec3(1, 0, 0), 1.0f).onComplete(Owner::permanent(), [&] {
         ++doneB;
         tw().moveLocal(b, Vec3(2, 0, 0), 1.0f);  // the chain goes on past the kill
     });
@@ -89,7 +89,7 @@ TEST_F(TweenTest, StaleHandleDoesNotReachTheTweenThatReusedItsSlot) {
     EXPECT_FALSE(first.isAlive());
     TweenHandle second = tw().moveLocal(o, Vec3(2), 0.1f);
     first.kill();
-    first.ease(Ease::InBack).delay(5).onComplete([] { FAIL() << "stale handle reached a new tween"; });
+    first.ease(Ease::InBack).delay(5).onComplete(Owner::permanent(), [] { FAIL() << "stale handle reached a new tween"; });
     EXPECT_TRUE(second.isAlive());
     run(10, 0.02);
     EXPECT_EQ(o.transform().localPosition(), Vec3(2));
@@ -112,11 +112,11 @@ TEST_F(TweenTest, CompletionMayStartAndKillTweensDuringThePass) {
     SceneObject& first = make("First");
     for (int i = 0; i < 300; ++i) ctx.crowd.push_back(&make("Crowd"));
     Ctx* c = &ctx;
-    tw().moveLocal(first, Vec3(1), 0.1f).onComplete([c] {
-        for (SceneObject* o : c->crowd) c->tw->moveLocal(*o, Vec3(1), 0.1f).onComplete([c] { ++c->crowdDone; });
+    tw().moveLocal(first, Vec3(1), 0.1f).onComplete(Owner::permanent(), [c] {
+        for (SceneObject* o : c->crowd) c->tw->moveLocal(*o, Vec3(1), 0.1f).onComplete(Owner::permanent(), [c] { ++c->crowdDone; });
         c->killed = c->tw->killTweensOf(c->later);
     });
-    tw().moveLocal(*ctx.later, Vec3(1), 0.1f).onComplete([c] { ++c->laterDone; });
+    tw().moveLocal(*ctx.later, Vec3(1), 0.1f).onComplete(Owner::permanent(), [c] { ++c->laterDone; });
     run(6, 0.02);
     EXPECT_EQ(ctx.killed, 1);
     EXPECT_EQ(ctx.laterDone, 0);
@@ -129,12 +129,12 @@ TEST_F(TweenTest, CompletionMayStartAndKillTweensDuringThePass) {
 TEST_F(TweenTest, BadInputIsReportedAndLosesNothing) {
     SceneObject& o = make("Box");
     o.transform().setLocalPosition(Vec3(1, 2, 3));
-    TweenHandle none = tw().moveLocal(nullptr, Vec3(1), 1.0f).ease(Ease::Linear).onComplete([] {});
+    TweenHandle none = tw().moveLocal(nullptr, Vec3(1), 1.0f).ease(Ease::Linear).onComplete(Owner::permanent(), [] {});
     EXPECT_FALSE(none.isAlive());
     EXPECT_FALSE(tw().moveLocal(o, Vec3(NAN, 0, 0), 1.0f).isAlive());
     int done = 0;
-    tw().scaleLocal(o, Vec3(2), -1.0f).onComplete([&] { ++done; });  // ends at once
-    tw().turnLocal(o, Vec3(0), 90.0f, 0.1f).onComplete([&] { ++done; });  // turns by nothing
+    tw().scaleLocal(o, Vec3(2), -1.0f).onComplete(Owner::permanent(), [&] { ++done; });  // ends at once
+    tw().turnLocal(o, Vec3(0), 90.0f, 0.1f).onComplete(Owner::permanent(), [&] { ++done; });  // turns by nothing
     run(10, 0.02);
     EXPECT_EQ(done, 2);
     EXPECT_EQ(o.transform().localScale(), Vec3(2));

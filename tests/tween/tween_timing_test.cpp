@@ -12,8 +12,8 @@ TEST_F(TweenTest, ChainStartedInCompletionRunsOnTheLeftover) {
     // t = 1.0, not a frame late at 1.2.
     SceneObject& box = make("Box");
     int done = 0;
-    tw().moveLocal(box, Vec3(1, 0, 0), 0.5f).ease(Ease::Linear).onComplete([&] {
-        tw().moveLocal(box, Vec3(2, 0, 0), 0.5f).ease(Ease::Linear).onComplete([&] { ++done; });
+    tw().moveLocal(box, Vec3(1, 0, 0), 0.5f).ease(Ease::Linear).onComplete(Owner::permanent(), [&] {
+        tw().moveLocal(box, Vec3(2, 0, 0), 0.5f).ease(Ease::Linear).onComplete(Owner::permanent(), [&] { ++done; });
     });
     std::vector<float> xs;
     for (int i = 0; i < 4; ++i) {
@@ -33,9 +33,9 @@ TEST_F(TweenTest, SeveralLinksOfAChainCanEndInOneFrame) {
     int links = 0;
     std::function<void()> next = [&] {
         if (++links == 4) return;
-        tw().moveLocal(roll, Vec3(links + 1.0f, 0, 0), 0.1f).ease(Ease::Linear).onComplete(next);
+        tw().moveLocal(roll, Vec3(links + 1.0f, 0, 0), 0.1f).ease(Ease::Linear).onComplete(Owner::permanent(), next);
     };
-    tw().moveLocal(roll, Vec3(1, 0, 0), 0.1f).ease(Ease::Linear).onComplete(next);
+    tw().moveLocal(roll, Vec3(1, 0, 0), 0.1f).ease(Ease::Linear).onComplete(Owner::permanent(), next);
     run(1, 0.25);
     EXPECT_EQ(links, 2);
     EXPECT_NEAR(roll.transform().localPosition().x, 2.5f, 1e-5f);
@@ -47,7 +47,7 @@ TEST_F(TweenTest, SeveralLinksOfAChainCanEndInOneFrame) {
 TEST_F(TweenTest, DelayWaitsThenReadsTheStartValue) {
     SceneObject& o = make("Flap");
     int done = 0;
-    tw().moveLocal(o, Vec3(0, 5, 0), 0.5f).ease(Ease::Linear).delay(0.25f).onComplete([&] { ++done; });
+    tw().moveLocal(o, Vec3(0, 5, 0), 0.5f).ease(Ease::Linear).delay(0.25f).onComplete(Owner::permanent(), [&] { ++done; });
     run(2, 0.1);
     EXPECT_EQ(o.transform().localPosition(), Vec3(0));
     o.transform().setLocalPosition(Vec3(0, 1, 0));  // moved while the tween waits
@@ -65,7 +65,7 @@ TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensOnly) {
     SceneObject& real = make("Real");
     int realDone = 0;
     tw().moveLocal(scaled, Vec3(1, 0, 0), 0.5f).ease(Ease::Linear);
-    tw().moveLocal(real, Vec3(1, 0, 0), 0.5f).ease(Ease::Linear).unscaled().onComplete([&] { ++realDone; });
+    tw().moveLocal(real, Vec3(1, 0, 0), 0.5f).ease(Ease::Linear).unscaled().onComplete(Owner::permanent(), [&] { ++realDone; });
     run(1, 0.1);
     engine().time().setTimeScale(0);
     run(20, 0.1);
@@ -85,7 +85,7 @@ struct StartsTweenOnFirstUpdate : Component {
         if (started) return;
         started = true;
         Engine& e = object().engine();
-        tweens(e).moveLocal(object(), Vec3(1, 0, 0), 0.5f).onComplete([this, &e] { *doneAt = float(e.time().time()); });
+        tweens(e).moveLocal(object(), Vec3(1, 0, 0), 0.5f).onComplete(this, [this, &e] { *doneAt = float(e.time().time()); });
     }
 };
 

@@ -89,8 +89,8 @@ TEST_F(TweenTest, YoyoLoopsComeBackAndRestartLoopsRepeat) {
     SceneObject& pulse = make("Pulse");
     SceneObject& repeat = make("Repeat");
     int pulseDone = 0, repeatDone = 0;
-    tw().scaleLocal(pulse, Vec3(2), 0.5f).ease(Ease::Linear).loops(2, LoopMode::Yoyo).onComplete([&] { ++pulseDone; });
-    tw().moveLocal(repeat, Vec3(1, 0, 0), 0.5f).ease(Ease::Linear).loops(3).onComplete([&] { ++repeatDone; });
+    tw().scaleLocal(pulse, Vec3(2), 0.5f).ease(Ease::Linear).loops(2, LoopMode::Yoyo).onComplete(Owner::permanent(), [&] { ++pulseDone; });
+    tw().moveLocal(repeat, Vec3(1, 0, 0), 0.5f).ease(Ease::Linear).loops(3).onComplete(Owner::permanent(), [&] { ++repeatDone; });
 
     run(5, 0.1);  // t = 0.5: the end of the first loop
     EXPECT_NEAR(pulse.transform().localScale().x, 2.0f, 1e-4f);

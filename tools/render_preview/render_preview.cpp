@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     registerRenderTypes(registry);
     Engine e(registry, EngineSettings{.assetRoot = assets, .seed = 7, .screenWidth = width, .screenHeight = height, .headless = false});
     installRender(e);
-    e.log().addListener([](LogLevel level, const std::string& m) {
+    e.log().addListener(Owner::permanent(), [](LogLevel level, const std::string& m) {
         if (level != LogLevel::Info) std::fprintf(stderr, "%s: %s\n", logLevelName(level), m.c_str());
     });
 

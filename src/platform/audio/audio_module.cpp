@@ -39,7 +39,7 @@ void installAudio(Engine& engine, bool openDevice) {
     engine.assets().addLoader<AudioMixer>(loadMixer);
     engine.onPhase(FramePhase::Animation, [&sys, &engine] { sys.update(engine.time().unscaledDeltaTime()); });
     engine.onPhase(FramePhase::EndOfFrame, [&sys] { sys.publishIfChanged(); });
-    engine.app().addPauseListener([&sys](bool paused) { sys.setPaused(paused); });
+    engine.app().addPauseListener(sys.lifetime(), [&sys](bool paused) { sys.setPaused(paused); });
     if (openDevice) sys.openOutput(makeSdlAudioOutput());
 }
 

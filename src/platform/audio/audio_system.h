@@ -11,6 +11,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/voice_mixer.h"
 #include "platform/core/handle.h"
+#include "platform/core/subscription.h"
 
 namespace velmora {
 
@@ -19,6 +20,9 @@ class Engine;
 
 class AudioSystem {
 public:
+    // Owns the engine callbacks this system subscribes to.
+    const Lifetime& lifetime() const { return lifetime_; }
+
     explicit AudioSystem(Engine& engine);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
@@ -79,6 +83,7 @@ private:
     std::vector<Ref<AudioSource>> active_;
     VoiceMixer mixer_;
     std::unique_ptr<AudioOutput> output_;
+    Lifetime lifetime_;  // last, so it ends first
 };
 
 }  // namespace velmora

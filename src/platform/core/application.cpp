@@ -38,8 +38,7 @@ void Application::vibrate() { trace_.emit("vibrate"); }
 void Application::setPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    const auto listeners = pauseListeners_;  // a listener may remove itself
-    for (auto& [token, fn] : listeners) fn(paused);
+    pauseChanged_.emit(paused);
 }
 
 }  // namespace velmora

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/subscription.h"
+
 namespace velmora {
 
 class Log;
@@ -31,15 +33,12 @@ public:
 
     // Set by the host: what opening an address does on this platform.
     std::function<void(const std::string&)> urlOpener;
-    // Listeners for going to the background (true) and coming back (false): the sound, the
-    // level. Returns a token for removePauseListener.
-    int addPauseListener(std::function<void(bool)> fn) {
-        pauseListeners_.push_back({++lastToken_, std::move(fn)});
-        return lastToken_;
+    // Going to the background (true) and coming back (false): the sound, the level. A listener
+    // runs until removed or until its owner is gone.
+    Connection addPauseListener(Owner owner, std::function<void(bool)> fn) {
+        return pauseChanged_.connect(std::move(owner), std::move(fn));
     }
-    void removePauseListener(int token) {
-        std::erase_if(pauseListeners_, [token](const auto& l) { return l.first == token; });
-    }
+    bool removePauseListener(Connection c) { return pauseChanged_.disconnect(c); }
 
 private:
     Log& log_;
@@ -47,8 +46,7 @@ private:
     Reachability reachability_ = Reachability::LocalNetwork;
     bool quitRequested_ = false;
     bool paused_ = false;
-    std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
-    int lastToken_ = 0;
+    Signal<bool> pauseChanged_;
 };
 
 // True for the address schemes the application opens (http, https, market).

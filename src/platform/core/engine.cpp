@@ -14,7 +14,7 @@ Engine::Engine(TypeRegistry& registry, EngineSettings settings)
       screenWidth_(settings_.screenWidth),
       screenHeight_(settings_.screenHeight) {
     trace_.setClock([this] { return std::pair<double, long long>{time_.unscaledTime(), static_cast<long long>(time_.frameCount())}; });
-    log_.addListener([this](LogLevel level, const std::string& msg) {
+    log_.addListener(Owner::permanent(), [this](LogLevel level, const std::string& msg) {
         trace_.emit("log", {{"level", logLevelName(level)}, {"msg", msg}});
     });
     time_.onTimeScaleChanged = [this](float v) { trace_.emit("timescale", {{"value", v}}); };

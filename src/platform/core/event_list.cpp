@@ -28,8 +28,7 @@ void EventList::invoke(const OpArg& value) const {
         }
         b.op->call(b.type->self(c), arg);
     }
-    const auto listeners = listeners_;
-    for (auto& l : listeners) l(value);
+    listeners_.emit(value);
 }
 
 bool EventList::calls(std::string_view typeName, std::string_view op, const OpArg* arg) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/core/subscription.h"
 #include "platform/core/type_registry.h"
 
 namespace velmora {
@@ -28,13 +29,17 @@ public:
     // Calls every binding in order, then every listener. `value` is the event's own value
     // (a toggle's new state, a slider's new value).
     void invoke(const OpArg& value = {}) const;
-    void addListener(std::function<void(const OpArg&)> fn) { listeners_.push_back(std::move(fn)); }
-    void clearListeners() { listeners_.clear(); }
+    // Code listeners run after the bindings, until removed or until their owner is gone.
+    Connection addListener(Owner owner, std::function<void(const OpArg&)> fn) {
+        return listeners_.connect(std::move(owner), std::move(fn));
+    }
+    bool removeListener(Connection c) { return listeners_.disconnect(c); }
+    void clearListeners() { listeners_.disconnectAll(); }
     // True when a binding calls `typeName`.`op` (with `arg`, when given).
     bool calls(std::string_view typeName, std::string_view op, const OpArg* arg = nullptr) const;
 
 private:
-    std::vector<std::function<void(const OpArg&)>> listeners_;
+    mutable Signal<const OpArg&> listeners_;
 };
 
 }  // namespace velmora

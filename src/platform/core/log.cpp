@@ -17,7 +17,7 @@ void Log::write(LogLevel level, std::string_view message) {
     if (level == LogLevel::Error) ++errors_;
     // Listeners may log in turn (a failing trace sink); copy the line first.
     const std::string text(message);
-    for (auto& l : listeners_) l(level, text);
+    listeners_.emit(level, text);
 }
 
 bool Log::contains(std::string_view text) const {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/subscription.h"
+
 namespace velmora {
 
 enum class LogLevel { Info, Warning, Error };
@@ -27,7 +29,9 @@ public:
     void error(std::string_view message) { write(LogLevel::Error, message); }
     void write(LogLevel level, std::string_view message);
 
-    void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+    // `listener` gets every line from now on, until removed or until its owner is gone.
+    Connection addListener(Owner owner, Listener listener) { return listeners_.connect(std::move(owner), std::move(listener)); }
+    bool removeListener(Connection c) { return listeners_.disconnect(c); }
     const std::vector<LogLine>& lines() const { return lines_; }
     // True when a line containing `text` has been written.
     bool contains(std::string_view text) const;
@@ -35,7 +39,7 @@ public:
 
 private:
     std::vector<LogLine> lines_;
-    std::vector<Listener> listeners_;
+    Signal<LogLevel, const std::string&> listeners_;
     size_t errors_ = 0;
 };
 

@@ -83,9 +83,7 @@ void SceneManager::build(const std::string& name, int index) {
     Scene& scene = world.replaceActiveScene(name, index);
     world.bringSceneToLife(std::move(roots), scene);
     engine_.trace().emit("scene", {{"name", name}, {"index", index}});
-    // A copy: a listener may add or remove listeners.
-    const auto listeners = listeners_;
-    for (auto& [token, fn] : listeners) fn(scene);
+    loaded_.emit(scene);
 }
 
 }  // namespace velmora

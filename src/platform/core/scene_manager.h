@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/subscription.h"
+
 namespace velmora {
 
 class Engine;
@@ -38,14 +40,11 @@ public:
     // Carries out a requested load; called by the engine at the end of the frame.
     void applyPending();
 
-    // Runs `fn` after every scene load; returns a token for removeLoadedListener.
-    int addLoadedListener(std::function<void(Scene&)> fn) {
-        listeners_.push_back({++lastToken_, std::move(fn)});
-        return lastToken_;
+    // Runs `fn` after every scene load until removed or until its owner is gone.
+    Connection addLoadedListener(Owner owner, std::function<void(Scene&)> fn) {
+        return loaded_.connect(std::move(owner), std::move(fn));
     }
-    void removeLoadedListener(int token) {
-        std::erase_if(listeners_, [token](const auto& l) { return l.first == token; });
-    }
+    bool removeLoadedListener(Connection c) { return loaded_.disconnect(c); }
 
 private:
     void build(const std::string& name, int index);
@@ -53,8 +52,7 @@ private:
     Engine& engine_;
     std::vector<std::string> buildList_;
     std::optional<int> pending_;
-    std::vector<std::pair<int, std::function<void(Scene&)>>> listeners_;
-    int lastToken_ = 0;
+    Signal<Scene&> loaded_;
 };
 
 }  // namespace velmora

@@ -232,7 +232,7 @@ int runHost(int argc, char** argv, const HostSetup& setup) {
     };
     Engine engine(registry, settings);
     // Warnings and errors always reach stderr; stdout stays free for a trace sent there.
-    engine.log().addListener([](LogLevel level, const std::string& message) {
+    engine.log().addListener(Owner::permanent(), [](LogLevel level, const std::string& message) {
         if (level != LogLevel::Info) std::fprintf(stderr, "%s: %s\n", logLevelName(level), message.c_str());
     });
     if (!o.tracePath.empty() && !engine.trace().openSink(o.tracePath)) {

@@ -12,7 +12,7 @@ const char* hostUsage() {
     return "usage: velmora [--headless | --offscreen] [--scene NAME] [--prefs PATH] [--pref KEY=VALUE]...\n"
            "               [--script PATH] [--trace PATH|-] [--frames N] [--seconds S] [--dt S] [--seed N]\n"
            "               [--size WxH] [--offline] [--ads SETTINGS] [--screenshot PATH] [--autoplay [N]]\n"
-           "               [--describe [TYPE]] [--assets DIR] [--help] [--version]\n"
+           "               [--debug-draw] [--describe [TYPE]] [--assets DIR] [--help] [--version]\n"
            "\n"
            "  --headless          no window, GPU or sound; fixed step per frame\n"
            "  --offscreen         rendering without a display; fixed step per frame\n"
@@ -30,6 +30,7 @@ const char* hostUsage() {
            "  --ads SETTINGS      configure the simulated ad network\n"
            "  --screenshot PATH   save a PNG of the last frame (offscreen and desktop)\n"
            "  --autoplay [N]      let the game play itself (N rounds)\n"
+           "  --debug-draw        draw developer markers and debug lines (offscreen and desktop)\n"
            "  --describe [TYPE]   print the registered types as JSON and exit\n"
            "  --assets DIR        asset folder (default: ../assets beside the binary, else ./assets)\n"
            "\n"
@@ -179,6 +180,9 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& o, std::st
             if (!value(v)) return false;
             if (v.empty()) return bad(v, "a file path");
             o.screenshotPath = v;
+        } else if (flag == "--debug-draw") {
+            if (!noValue()) return false;
+            o.debugDraw = true;
         } else if (flag == "--autoplay") {
             o.autoplay = true;
             optionalValue(v);

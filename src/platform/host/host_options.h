@@ -39,6 +39,7 @@ struct HostOptions {
     bool offline = false;
     AdsNetworkSettings ads;
     std::string screenshotPath;
+    bool debugDraw = false;                // developer markers drawn (desktop and offscreen)
     bool autoplay = false;
     int autoplayCount = -1;                // -1: --autoplay without N
     bool describe = false;

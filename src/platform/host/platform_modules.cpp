@@ -83,6 +83,8 @@ void installPlatformModules(Engine& engine, const HostOptions& options) {
 #endif
 #ifdef VELMORA_HAS_RENDER
     installRender(engine);
+    // Developer markers only where something is drawn, and only when asked for.
+    if (options.debugDraw && options.mode != HostMode::Headless) engine.system<RenderWorld>()->setDebugDrawOn(true);
 #endif
 #ifdef VELMORA_HAS_PICKING
     installScenePicking(engine);

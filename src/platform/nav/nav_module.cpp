@@ -17,8 +17,7 @@ void registerNavTypes(TypeRegistry& registry) {
 void installNav(Engine& engine) {
     if (engine.system<NavigationSystem>()) return;
     NavigationSystem& nav = engine.addSystem(std::make_unique<NavigationSystem>(engine));
-    // The system lives as long as the engine, so both handlers may hold it.
-    engine.scenes().addLoadedListener([&nav](Scene&) { nav.rebuild(); });
+    engine.scenes().addLoadedListener(nav.lifetime(), [&nav](Scene&) { nav.rebuild(); });
     engine.onPhase(FramePhase::Animation, [&nav, &engine] { nav.update(engine.time().deltaTime()); });
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/subscription.h"
 #include "platform/nav/nav_mesh_builder.h"
 #include "platform/nav/nav_path.h"
 
@@ -23,6 +24,9 @@ class NavAgent;
 
 class NavigationSystem {
 public:
+    // Owns the engine callbacks this system subscribes to.
+    const Lifetime& lifetime() const { return lifetime_; }
+
     explicit NavigationSystem(Engine& engine);
     ~NavigationSystem();
     NavigationSystem(const NavigationSystem&) = delete;
@@ -78,6 +82,7 @@ private:
     uint32_t generation_ = 0;
     std::vector<NavAgent*> agents_;
     std::set<std::string> warned_;
+    Lifetime lifetime_;  // last, so it ends first
 };
 
 // The engine's navigation system; installs the module when it is not yet.

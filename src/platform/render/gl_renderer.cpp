@@ -26,7 +26,7 @@ namespace velmora {
 namespace {
 
 struct MeshUniforms {
-    GLint model, viewProj, normalMatrix, texST, tex, color, emission, lit, lightDir, lightColor, ambient, cameraPos, rim, gloss, fogColor, fog;
+    GLint model, viewProj, normalMatrix, texST, tex, color, emission, lit, lightDir, lightColor, ambient, cameraPos, rim, gloss, fogColor, fog, pointCount, pointPos, pointColor;
 };
 struct SkyUniforms {
     GLint tex, texST, color, top, bottom;
@@ -91,7 +91,11 @@ struct GlRenderer::Impl {
     bool build(std::string& error);
     void release();
     void drawSky(const Material& sky, int w, int h);
+    void drawDebugLines(const DebugDraw& draw);
     void beginMeshPass(const Vec3& lightDir, const Vec3& lightColor, const Vec3& ambient, const SceneEnvironment* env);
+    // This frame's point lights for the mesh passes: position and range, colour times intensity.
+    std::vector<Vec4> pointPos;
+    std::vector<Vec3> pointColor;
     void drawMesh(const Mesh& mesh, const Submesh& part, const Material* material, const Mat4& model, bool cull);
     void drawSprite(const SpriteRenderer& s);
     void drawShadows(RenderWorld& world, const SceneEnvironment* env);
@@ -144,7 +148,8 @@ bool GlRenderer::Impl::build(std::string& error) {
           loc(meshProgram, "uEmission"),  loc(meshProgram, "uLit"),       loc(meshProgram, "uLightDir"),
           loc(meshProgram, "uLightColor"), loc(meshProgram, "uAmbient"),  loc(meshProgram, "uCameraPos"),
           loc(meshProgram, "uRim"),      loc(meshProgram, "uGloss"),     loc(meshProgram, "uFogColor"),
-          loc(meshProgram, "uFog")};
+          loc(meshProgram, "uFog"),      loc(meshProgram, "uPointCount"), loc(meshProgram, "uPointPos"),
+          loc(meshProgram, "uPointColor")};
     su = {loc(skyProgram, "uTex"), loc(skyProgram, "uTexST"), loc(skyProgram, "uColor"), loc(skyProgram, "uTop"),
           loc(skyProgram, "uBottom")};
     shadowViewProj = loc(shadowProgram, "uViewProj");
@@ -274,6 +279,12 @@ void GlRenderer::draw(Engine& e) {
             lightColor = rgb(l->color) * l->intensity;
         }
         const Vec3 ambient = env ? rgb(env->ambientColor) : Vec3(0.5f, 0.46f, 0.44f);
+        r.pointPos.clear();
+        r.pointColor.clear();
+        for (Light* l : world->pointLights()) {
+            r.pointPos.emplace_back(l->object().transform().position(), std::max(l->range, 1e-3f));
+            r.pointColor.push_back(rgb(l->color) * l->intensity);
+        }
 
         // Opaque surfaces; blended ones wait for the sorted pass.
         std::vector<BlendedDraw> blended;
@@ -319,6 +330,7 @@ void GlRenderer::draw(Engine& e) {
         }
         r.drawParticles(*world);
         glDepthMask(GL_TRUE);
+        if (world->debugDrawOn()) r.drawDebugLines(world->collectDebugLines());
     }
 
     std::vector<UiDrawCommand> items;
@@ -397,6 +409,11 @@ void GlRenderer::Impl::beginMeshPass(const Vec3& lightDir, const Vec3& lightColo
     const bool fog = env && env->fogEnd > env->fogStart;
     glUniform3f(mu.fogColor, env ? env->fogColor.r : 0, env ? env->fogColor.g : 0, env ? env->fogColor.b : 0);
     glUniform2f(mu.fog, fog ? env->fogStart : 0, fog ? 1.0f / (env->fogEnd - env->fogStart) : 0);
+    glUniform1i(mu.pointCount, static_cast<GLint>(pointPos.size()));
+    if (!pointPos.empty()) {
+        glUniform4fv(mu.pointPos, static_cast<GLsizei>(pointPos.size()), &pointPos[0].x);
+        glUniform3fv(mu.pointColor, static_cast<GLsizei>(pointColor.size()), &pointColor[0].x);
+    }
     glUniform1i(mu.tex, 0);
     glActiveTexture(GL_TEXTURE0);
 }
@@ -539,6 +556,26 @@ void GlRenderer::Impl::drawParticles(RenderWorld& world) {
         ++stats.drawCalls;
         stats.particles += static_cast<int>(ps->particles().size());
     }
+}
+
+// Developer markers: plain lines over everything, through the particle program's buffers.
+void GlRenderer::Impl::drawDebugLines(const DebugDraw& draw) {
+    if (draw.lines().empty()) return;
+    std::vector<float> v;
+    v.reserve(draw.lines().size() * 18);
+    for (const DebugLine& l : draw.lines())
+        for (const Vec3& p : {l.from, l.to}) v.insert(v.end(), {p.x, p.y, p.z, 0, 0, l.color.r, l.color.g, l.color.b, l.color.a});
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glUseProgram(particleProgram);
+    glUniformMatrix4fv(particleViewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform1f(particleSoft, 0.0f);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size() / 9));
+    ++stats.drawCalls;
+    stats.debugLines += static_cast<int>(draw.lines().size());
 }
 
 void GlRenderer::Impl::drawUi(Engine& e, std::vector<UiDrawCommand>& items) {

@@ -39,6 +39,7 @@ struct RenderStats {
     int sprites = 0;
     int particles = 0;
     int uiItems = 0;
+    int debugLines = 0;  // developer markers (only with the debug-draw switch)
     int drawCalls = 0;
 };
 

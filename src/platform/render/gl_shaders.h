@@ -7,7 +7,8 @@ namespace velmora::shaders {
 
 // Lit and unlit surfaces. Lit: half Lambert from one directional light, a hemisphere ambient
 // (brighter above), a soft rim that lifts silhouettes off the background, and an optional
-// highlight ("_Gloss") for painted, shiny things; then the environment's distance fog.
+// highlight ("_Gloss") for painted, shiny things, plus up to eight point lights that fade to
+// nothing at their range; then the environment's distance fog.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -45,6 +46,9 @@ uniform float uRim;
 uniform float uGloss;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start); 0 when there is no fog
+uniform int uPointCount;
+uniform vec4 uPointPos[8];    // world position, range
+uniform vec3 uPointColor[8];  // colour times intensity
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTex, vUv) * uColor;
@@ -64,6 +68,13 @@ void main() {
     if (uGloss > 0.0) {
         vec3 halfway = normalize(uLightDir + toEye);
         lit += uLightColor * uGloss * pow(max(dot(n, halfway), 0.0), 28.0) * step(0.0, ndl);
+    }
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        float fade = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        float facing = 0.2 + 0.8 * max(dot(n, d / max(dist, 1e-4)), 0.0);
+        lit += base.rgb * uPointColor[i] * fade * fade * facing;
     }
     float fog = uFog.y > 0.0 ? clamp((length(uCameraPos - vWorld) - uFog.x) * uFog.y, 0.0, 1.0) : 0.0;
     fragColor = vec4(mix(lit + uEmission, uFogColor, fog), base.a);

@@ -7,7 +7,10 @@
 namespace velmora {
 
 void Light::describe(TypeBuilder<Light>& t) {
-    t.field("type", &Light::type).field("color", &Light::color).field("intensity", &Light::intensity);
+     t.field("type", &Light::type)
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("range", &Light::range);
 }
 
 Vec3 Light::direction() const { return glm::normalize(object().transform().forward()); }

@@ -4,7 +4,7 @@
 namespace velmora {
 
 void registerRenderTypes(TypeRegistry& registry) {
-    registry.addEnum<LightType>("LightType", {{"Directional", LightType::Directional}});
+    registry.addEnum<LightType>("LightType", {{"Directional", LightType::Directional}, {"Point", LightType::Point}});
     registry.addEnum<ParticlePreset>("ParticlePreset", {{"Custom", ParticlePreset::Custom},
                                                         {"Confetti", ParticlePreset::Confetti},
                                                         {"Puff", ParticlePreset::Puff}});

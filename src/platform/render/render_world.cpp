@@ -1,6 +1,8 @@
 // The render system's lists and the particle step.
 #include "platform/render/render_world.h"
 
+#include <algorithm>
+
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -43,6 +45,28 @@ Light* RenderWorld::mainLight() const {
     for (Light* l : lights_)
         if (l->type == LightType::Directional && (!best || l->intensity > best->intensity)) best = l;
     return best;
+}
+
+std::vector<Light*> RenderWorld::pointLights() const {
+    std::vector<Light*> out;
+    for (Light* l : lights_)
+        if (l->type == LightType::Point && static_cast<int>(out.size()) < kMaxPointLights) out.push_back(l);
+    return out;
+}
+
+void RenderWorld::addDebugDrawable(const DebugDrawable& d) {
+    if (std::find(debugDrawables_.begin(), debugDrawables_.end(), &d) == debugDrawables_.end()) debugDrawables_.push_back(&d);
+}
+
+void RenderWorld::removeDebugDrawable(const DebugDrawable& d) {
+    debugDrawables_.erase(std::remove(debugDrawables_.begin(), debugDrawables_.end(), &d), debugDrawables_.end());
+}
+
+DebugDraw RenderWorld::collectDebugLines() const {
+    DebugDraw draw;
+    if (!debugDrawOn_) return draw;
+    for (const DebugDrawable* d : debugDrawables_) d->drawDebug(draw);
+    return draw;
 }
 
 void RenderWorld::simulateParticles(float dt) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/ad_overlay.h"
+#include "platform/render/debug_draw.h"
 
 namespace velmora {
 
@@ -39,8 +40,20 @@ public:
     const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
     // The directional light the renderer uses (the strongest one), or null.
     Light* mainLight() const;
+    // The point lights the renderer uses: at most kMaxPointLights of the enabled ones.
+    static constexpr int kMaxPointLights = 8;
+    std::vector<Light*> pointLights() const;
     // The first active scene environment, or null.
     SceneEnvironment* environment() const { return environments_.empty() ? nullptr : environments_.front(); }
+
+    // ---- developer markers ----------------------------------------------------------------
+    // The host's debug-draw switch: off unless the host was started with --debug-draw.
+    bool debugDrawOn() const { return debugDrawOn_; }
+    void setDebugDrawOn(bool on) { debugDrawOn_ = on; }
+    void addDebugDrawable(const DebugDrawable& d);
+    void removeDebugDrawable(const DebugDrawable& d);
+    // This frame's marker lines: empty while the switch is off.
+    DebugDraw collectDebugLines() const;
 
     // Steps every active particle system by `dt` scaled seconds.
     void simulateParticles(float dt);
@@ -62,6 +75,8 @@ private:
     std::vector<Light*> lights_;
     std::vector<ParticleSystem*> particles_;
     std::vector<SceneEnvironment*> environments_;
+    std::vector<const DebugDrawable*> debugDrawables_;
+    bool debugDrawOn_ = false;
     AdOverlay adOverlay_;
 };
 

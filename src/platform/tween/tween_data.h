@@ -7,6 +7,7 @@
 
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/core/subscription.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_handle.h"
 
@@ -21,6 +22,7 @@ enum class TweenKind : uint8_t { MoveLocal, RotateLocal, TurnLocal, ScaleLocal, 
 struct TweenData {
     Ref<SceneObject> target;
     std::function<void()> onComplete;
+    Owner completionOwner = Owner::permanent();
     // Start and end of the tweened value, read or derived when the tween starts. Vec3 kinds
     // (move, scale, jump) use from/to; rotations use qFrom/qTo; a turn keeps its axis in `to`.
     Vec3 from{0.0f}, to{0.0f};

@@ -1,11 +1,12 @@
 // The handle a started tween returns: a slot index and a generation, so it reads as dead once
 // its tween has ended, been killed or dropped with its target. Its setters configure the tween
-// in a chain (`.ease(Ease::InBack).delay(0.2f).onComplete(fn)`); on a dead handle they do nothing.
+// in a chain (`.ease(Ease::InBack).delay(0.2f).onComplete(this, fn)`); on a dead handle they do nothing.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
+#include "platform/core/subscription.h"
 #include "platform/tween/ease.h"
 
 namespace velmora {
@@ -32,8 +33,10 @@ public:
     TweenHandle unscaled(bool on = true) const;
     // Plays `count` times in all (-1: for ever, never completing); `duration` is per loop.
     TweenHandle loops(int count, LoopMode mode = LoopMode::Restart) const;
-    // Runs once, in the tween pass, when the last loop ends (not when killed or dropped).
-    TweenHandle onComplete(std::function<void()> fn) const;
+    // Runs once, in the tween pass, when the last loop ends (not when killed or dropped), and
+    // only while `owner` is there: a component passes itself (`onComplete(this, [this] {...})`),
+    // since the tweened object may well outlive it.
+    TweenHandle onComplete(Owner owner, std::function<void()> fn) const;
 
     bool operator==(const TweenHandle&) const = default;
 

@@ -276,6 +276,7 @@ TweenSystem::Tween* TweenSystem::find(const TweenHandle& h) {
 void TweenSystem::release(Tween& t) {
     t.dead = true;
     t.onComplete = nullptr;  // frees what the action captured now, not at compaction
+    t.completionOwner = Owner::permanent();
     ++slots_[t.slot].generation;
     freeSlots_.push_back(t.slot);
     --liveCount_;
@@ -287,10 +288,11 @@ void TweenSystem::finish(size_t index, float leftover) {
     // Moved out first: the action may start tweens, and the vector they are appended to may
     // move the very function being called.
     std::function<void()> fn = std::move(t.onComplete);
+    const bool ownerThere = t.completionOwner.alive();
     SceneObject* o = t.target.get();
     const bool unscaled = t.unscaled;
     release(t);
-    if (!fn) return;
+    if (!fn || !ownerThere) return;
     // An object under a parent queued for destruction goes at the end of the frame with it.
     for (const SceneObject* p = o; p; p = p->parent())
         if (p->destroyQueued()) return;
@@ -457,9 +459,12 @@ TweenHandle TweenHandle::loops(int count, LoopMode mode) const {
     return *this;
 }
 
-TweenHandle TweenHandle::onComplete(std::function<void()> fn) const {
+TweenHandle TweenHandle::onComplete(Owner owner, std::function<void()> fn) const {
     if (system_)
-        if (TweenSystem::Tween* t = system_->find(*this)) t->onComplete = std::move(fn);
+        if (TweenSystem::Tween* t = system_->find(*this)) {
+            t->onComplete = std::move(fn);
+            t->completionOwner = std::move(owner);
+        }
     return *this;
 }
 
