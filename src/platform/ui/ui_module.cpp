@@ -49,7 +49,7 @@ void installUi(Engine& engine) {
     });
     engine.onPhase(FramePhase::UI, [&ui] { ui.processPointerEvents(); });
     // Going to the background lets go of every held control at once: the finger is gone.
-    engine.app().addPauseListener([&ui](bool paused) {
+    engine.app().addPauseListener(ui.lifetime(), [&ui](bool paused) {
         if (paused) ui.releaseAll();
     });
 }

@@ -10,6 +10,7 @@
 
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/core/subscription.h"
 #include "platform/input/input.h"
 
 namespace velmora {
@@ -37,6 +38,8 @@ public:
     void releaseLostPresses();
     // Lets go of every press (no click).
     void releaseAll();
+    // Owns the system's listeners elsewhere (going to the background).
+    const Lifetime& lifetime() const { return lifetime_; }
     // Routes one pointer event; processPointerEvents calls it for each event in order.
     void handle(const PointerEvent& event);
 
@@ -80,6 +83,7 @@ private:
     std::vector<Ref<Button>> buttons_;
     std::map<int, Press> presses_;
     ScenePicker picker_;
+    Lifetime lifetime_;  // last, so it ends first
 };
 
 }  // namespace velmora
