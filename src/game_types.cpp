@@ -2,6 +2,7 @@
 #include "game_types.h"
 
 #include "frontend/frontend_module.h"
+#include "kit/kit_module.h"
 #include "level/level_module.h"
 #include "packing/packing_module.h"
 #include "sandbox/sandbox_module.h"
@@ -13,6 +14,7 @@ void registerGameTypes(TypeRegistry& registry) {
     registerLevelTypes(registry);
     registerPackingTypes(registry);
     registerFrontendTypes(registry);
+    registerKitTypes(registry);
 }
 
 void installGame(Engine& engine) { installSandbox(engine); }

@@ -64,6 +64,7 @@ void gameManager::describe(TypeBuilder<gameManager>& t) {
         .field("Loading", &gameManager::Loading)
         .field("AllLevelsData", &gameManager::AllLevelsData)
         .field("IsCompleted", &gameManager::IsCompleted)
+        .field("WritesProgress", &gameManager::WritesProgress)
         .op("OK_Objective", &gameManager::OK_Objective)
         .op("MusicBehaviour", &gameManager::MusicBehaviour)
         .op("MusicController", &gameManager::MusicController)
@@ -92,13 +93,13 @@ void gameManager::onCreate() {
     e.time().setTargetFrameRate(60);
     // A stored number outside the table (0 on a fresh store) plays the nearest valid level, and
     // that level is written back: progress counts from the level that is played.
-    const int stored = e.prefs().getInt(keys::kLevelNumber);
+    const int stored = WritesProgress ? e.prefs().getInt(keys::kLevelNumber) : 1;
     const int count = std::max(1, static_cast<int>(AllLevelsData.size()));
     const int number = std::clamp(stored, 1, count);
     if (number != stored) {
         e.log().warning("\"Level_Number\" is " + std::to_string(stored) + ", outside 1.." + std::to_string(count) +
                         "; playing level " + std::to_string(number));
-        e.prefs().setInt(keys::kLevelNumber, number);
+        if (WritesProgress) e.prefs().setInt(keys::kLevelNumber, number);
     }
     LevelNumber = number - 1;
     if (!instance) instance = this;
@@ -131,7 +132,7 @@ void gameManager::play(const Ref<AudioSource>& s) {
 
 void gameManager::onStart() {
     Engine& e = engine();
-    e.prefs().setInt(keys::kLevelFor1stTime, 1);
+    if (WritesProgress) e.prefs().setInt(keys::kLevelFor1stTime, 1);
     IsCompleted = false;
     setListener(1);
 
@@ -262,7 +263,7 @@ Routine gameManager::completionSequence() {
     play(LevelWinSFx);
     if (BgmSFX) BgmSFX->volume = 0.2f;
     co_await wait::seconds(1);
-    if (progress::writeCompletion(engine().prefs(), LevelNumber, static_cast<int>(AllLevelsData.size()))) {
+    if (WritesProgress && progress::writeCompletion(engine().prefs(), LevelNumber, static_cast<int>(AllLevelsData.size()))) {
         showDialog(2, true);
         IsLastLevel = true;
     } else {
@@ -296,7 +297,7 @@ Routine gameManager::failureRest() {
 }
 
 void gameManager::OnFailAndRewardComplete() {
-    progress::writeRewardedPass(engine().prefs(), LevelNumber, static_cast<int>(AllLevelsData.size()));
+    if (WritesProgress) progress::writeRewardedPass(engine().prefs(), LevelNumber, static_cast<int>(AllLevelsData.size()));
 }
 
 // ---- navigation ---------------------------------------------------------------------------------
@@ -324,7 +325,7 @@ void gameManager::Next() {
 void gameManager::Retry() {
     if (leaving_) return;
     setListener(1);
-    if (IsLastLevel || isLevelCompButRetry)
+    if (WritesProgress && (IsLastLevel || isLevelCompButRetry))
         progress::undoCompletion(engine().prefs(), LevelNumber, static_cast<int>(AllLevelsData.size()), IsLastLevel);
     play(BtnSFX);
     engine().time().setTimeScale(1);

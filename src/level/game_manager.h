@@ -62,6 +62,9 @@ public:
     Ref<SceneObject> Loading;
     std::vector<LevelsData> AllLevelsData;
     bool IsCompleted = false;
+    // Off in scenes outside the packing campaign (the kit's Arena): outcomes, retries and the
+    // menu then leave every saved key of the campaign as it is.
+    bool WritesProgress = true;
 
     // The level has its outcome (completed or failed); a later report is ignored.
     bool levelHasEnded() const { return IsCompleted || isGameOver; }

@@ -30,6 +30,8 @@ TEST(NavAgent, ReachesDestinationWithRemainingDistanceFallingToStoppingDistance)
         });
         ASSERT_TRUE(a.arrived());
         EXPECT_LE(a.remainingDistance, stopping);
+        // Callers compare the two: an agent that has arrived reads strictly inside its stop.
+        if (stopping > 0) EXPECT_LT(a.remainingDistance, stopping);
         EXPECT_NEAR(flatDistance(a.transform().position(), goal), stopping, 0.02f);
         EXPECT_NEAR(a.transform().position().y, 0, w.nav().settings().cellHeight + 1e-3f);
         EXPECT_NEAR(topSpeed, a.speed, 1e-3f);
@@ -44,6 +46,31 @@ TEST(NavAgent, ReachesDestinationWithRemainingDistanceFallingToStoppingDistance)
         EXPECT_FALSE(a.hasPath);
         EXPECT_EQ(a.remainingDistance, 0);
     }
+}
+
+TEST(NavAgent, BaseOffsetCarriesTheObjectAboveThePathAndMovesItWhenChanged) {
+    NavWorld w;
+    w.floor(0, 0, 20, 20);
+    ASSERT_TRUE(w.nav().rebuild());
+    NavAgent& a = w.agent({-6, 0, 0});
+    a.baseOffset = 6;
+    ASSERT_TRUE(a.setDestination({6, 0, 0}));
+    w.run(10);
+    const float cell = w.nav().settings().cellHeight + 1e-3f;
+    EXPECT_NEAR(a.transform().position().y, 6, cell);
+    EXPECT_GT(a.transform().position().x, -6.0f);
+    // The path is planned from the point below the object, not from its height.
+    ASSERT_TRUE(a.setDestination({6, 0, 0}));
+    EXPECT_NEAR(a.remainingDistance, 6 - a.transform().position().x, 0.05f);
+    a.baseOffset = 1.5f;
+    w.run(1);
+    EXPECT_NEAR(a.transform().position().y, 1.5f, cell);
+    w.runUntilArrived(a);
+    ASSERT_TRUE(a.arrived());
+    // An arrived agent still follows a change of its offset.
+    a.baseOffset = 0;
+    w.run(1);
+    EXPECT_NEAR(a.transform().position().y, 0, cell);
 }
 
 TEST(NavAgent, MovesWithScaledTimeAndHoldsWhenStopped) {

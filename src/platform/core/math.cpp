@@ -47,4 +47,25 @@ Quat quatAngleAxis(float degrees, const Vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), axis / len);
 }
 
+Quat lookRotation(const Vec3& forward, const Vec3& up) {
+    if (glm::length(forward) < 1e-6f) return Quat(1, 0, 0, 0);
+    const Vec3 f = glm::normalize(forward);
+    Vec3 u = glm::length(up) < 1e-6f ? Vec3(0, 1, 0) : glm::normalize(up);
+    // Looking straight along `up` leaves no plane to place up in: take another axis.
+    if (std::abs(glm::dot(f, u)) > 0.9999f) u = std::abs(f.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
+    return glm::quatLookAtLH(f, u);
+}
+
+Quat lerpRotation(const Quat& from, const Quat& to, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    // The shorter of the two ways: q and -q are the same rotation.
+    const Quat target = glm::dot(from, to) < 0 ? -to : to;
+    const Quat q = from * (1.0f - t) + target * t;
+    return glm::length(q) < 1e-8f ? to : glm::normalize(q);
+}
+
+Quat slerpRotation(const Quat& from, const Quat& to, float t) {
+    return glm::normalize(glm::slerp(from, to, std::clamp(t, 0.0f, 1.0f)));
+}
+
 }  // namespace velmora

@@ -29,6 +29,14 @@ Vec3 eulerDegreesFromQuat(const Quat& q);
 // Rotation by `degrees` about `axis` (need not be normalised).
 Quat quatAngleAxis(float degrees, const Vec3& axis);
 
+// The rotation whose forward (+Z) points along `forward` with its up as near `up` as it can be;
+// identity for a zero direction.
+Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
+// Linear interpolation of rotations, normalised, by the shortest way; t is clamped to 0..1.
+Quat lerpRotation(const Quat& from, const Quat& to, float t);
+// Spherical interpolation of rotations by the shortest way; t is clamped to 0..1.
+Quat slerpRotation(const Quat& from, const Quat& to, float t);
+
 inline constexpr Vec3 kVecForward{0, 0, 1};
 inline constexpr Vec3 kVecUp{0, 1, 0};
 inline constexpr Vec3 kVecRight{1, 0, 0};

@@ -14,11 +14,17 @@ namespace {
 
 // Arrival within this much (metres) of the stopping point: float steps never land exactly.
 constexpr float kArriveEpsilon = 1e-3f;
+// An agent comes to rest this far (metres) inside its stopping distance, so that once it has
+// arrived its remaining distance reads below the stopping distance, never equal to it.
+constexpr float kStopInside = 2e-3f;
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // A setting read defensively: scene files and automation may write anything into it.
 float nonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
+
+// The distance from the end of the path at which the agent comes to rest.
+float stopPoint(float stoppingDistance) { return std::max(nonNegative(stoppingDistance) - kStopInside, 0.0f); }
 
 std::string text(const Vec3& v) {
     char buf[96];
@@ -35,6 +41,7 @@ void NavAgent::describe(TypeBuilder<NavAgent>& t) {
         .field("stoppingDistance", &NavAgent::stoppingDistance)
         .field("radius", &NavAgent::radius)
         .field("height", &NavAgent::height)
+        .field("baseOffset", &NavAgent::baseOffset)
         .field("isStopped", &NavAgent::isStopped)
         .field("destination", &NavAgent::destination)
         .field("hasPath", &NavAgent::hasPath)
@@ -89,7 +96,7 @@ bool NavAgent::setDestination(const Vec3& target) {
 
 bool NavAgent::plan(NavigationSystem& nav) {
     planGeneration_ = nav.generation();
-    const Vec3 position = transform().position();
+    const Vec3 position = feet();
     NavPath path = nav.findPath(position, destination);
     if (path.status == NavPathStatus::Invalid) {
         nav.warnOnce("navigation: agent " + object().path() + ": " + path.error + "; it stays idle");
@@ -106,10 +113,10 @@ bool NavAgent::plan(NavigationSystem& nav) {
     pathStatus = path.status;
     arrived_ = false;
     remainingDistance = pathRemaining(position);
-    if (remainingDistance - nonNegative(stoppingDistance) <= kArriveEpsilon) {
+    if (remainingDistance - stopPoint(stoppingDistance) <= kArriveEpsilon) {
         arrived_ = true;
         currentSpeed_ = 0;
-        remainingDistance = std::min(remainingDistance, nonNegative(stoppingDistance));
+        remainingDistance = std::min(remainingDistance, stopPoint(stoppingDistance));
     }
     return true;
 }
@@ -154,6 +161,7 @@ void NavAgent::step(float dt, NavigationSystem& nav) {
     } else if (hasPath && planGeneration_ != nav.generation()) {
         plan(nav);  // the mesh was rebuilt under the path
     }
+    keepBaseOffset();
     velocity = Vec3(0);
     const float top = nonNegative(speed);
     if (!hasPath || arrived_ || isStopped || !(dt > 0) || top <= 0) {
@@ -161,8 +169,8 @@ void NavAgent::step(float dt, NavigationSystem& nav) {
         return;
     }
 
-    const float stopAt = nonNegative(stoppingDistance);
-    const Vec3 start = transform().position();
+    const float stopAt = stopPoint(stoppingDistance);
+    const Vec3 start = feet();
     const float toStop = pathRemaining(start) - stopAt;
     const float accel = nonNegative(acceleration);
     if (accel > 0) {
@@ -189,7 +197,7 @@ void NavAgent::step(float dt, NavigationSystem& nav) {
             travel = 0;
         }
     }
-    transform().setPosition(p);
+    transform().setPosition(p + Vec3(0, appliedOffset_, 0));
     velocity = (p - start) / dt;
     turnToward(heading, dt);
 
@@ -199,6 +207,15 @@ void NavAgent::step(float dt, NavigationSystem& nav) {
         currentSpeed_ = 0;
         remainingDistance = std::min(remainingDistance, stopAt);
     }
+}
+
+Vec3 NavAgent::feet() const { return transform().position() - Vec3(0, appliedOffset_, 0); }
+
+void NavAgent::keepBaseOffset() {
+    const float wanted = std::isfinite(baseOffset) ? baseOffset : 0.0f;
+    if (wanted == appliedOffset_) return;
+    transform().setPosition(transform().position() + Vec3(0, wanted - appliedOffset_, 0));
+    appliedOffset_ = wanted;
 }
 
 void NavAgent::turnToward(const Vec3& direction, float dt) {

@@ -24,6 +24,9 @@ public:
     float stoppingDistance = 0.0f;  // stops this far (metres, along the path) before the end
     float radius = 0.5f;            // metres; the mesh is made for NavMeshSettings.agentRadius
     float height = 2.0f;            // metres; the mesh is made for NavMeshSettings.agentHeight
+    // Metres above the path at which the object is carried (a hovering or flying agent); a
+    // change moves the object up or down at its next step.
+    float baseOffset = 0.0f;
     bool isStopped = false;         // holds still, keeping its path
 
     // ---- state, written by the agent ------------------------------------------------------
@@ -43,7 +46,8 @@ public:
     // Holds still with the path kept / moves on along it.
     void stop();
     void resume();
-    // Within stoppingDistance of the end of the path held.
+    // Within stoppingDistance of the end of the path held. An agent comes to rest a hair inside
+    // it, so an arrived agent's remainingDistance is below its stoppingDistance (or 0).
     bool arrived() const { return hasPath && arrived_; }
     // The corners of the path held, start first.
     const std::vector<Vec3>& corners() const { return corners_; }
@@ -61,11 +65,16 @@ private:
     void goIdle(NavPathStatus status);
     float pathRemaining(const Vec3& position) const;
     void turnToward(const Vec3& direction, float dt);
+    // The object's position less the base offset in force: the point on the path.
+    Vec3 feet() const;
+    // Carries a changed baseOffset into the object's height.
+    void keepBaseOffset();
 
     std::vector<Vec3> corners_;
     size_t next_ = 0;           // the corner being walked to
     bool arrived_ = false;
     float currentSpeed_ = 0;    // metres per second
+    float appliedOffset_ = 0;   // the baseOffset the object's height holds
     uint32_t planGeneration_ = 0;
     int slot_ = -1;             // index in the system's active list
     bool warnedNotInstalled_ = false;
