@@ -1,7 +1,8 @@
 // Rigid bodies: falling under gravity, impulses and forces, resting on colliders, frozen
 // rotation, kinematic bodies that follow their transform and push dynamic ones, and bodies made
-// of several colliders.
+// of several colliders; more resting contacts than Bullet's pools hold.
 #include "physics_test_support.h"
+#include "platform/physics/bullet_world.h"
 
 namespace velmora::test {
 namespace {
@@ -115,6 +116,23 @@ TEST_F(RigidbodyTest, SeveralCollidersMakeOneBody) {
     ASSERT_TRUE(phys().raycast(Vec3(1, 5, 0), Vec3(0, -1, 0), 10, kAllLayers, &hit));
     EXPECT_EQ(hit.collider, &right);
     EXPECT_NEAR(hit.point.y, 1.0f, 0.06f);
+}
+
+TEST_F(RigidbodyTest, MoreRestingContactsThanThePoolsHoldStillRest) {
+    // Every ball on the floor is a touching pair with a manifold of its own: past the pool's size
+    // Bullet must go on with heap-allocated ones rather than let balls fall through.
+    SceneObject& floor = make("Floor", Vec3(0, -0.5f, 0));
+    box(floor, Vec3(60, 1, 60));
+    const int count = kManifoldPoolSize + 44;
+    std::vector<SceneObject*> balls;
+    for (int i = 0; i < count; ++i) {
+        SceneObject& ball = make("Ball" + std::to_string(i), Vec3(-25 + (i % 20) * 2.5f, 0.6f, -25 + (i / 20) * 2.5f));
+        sphere(ball, 0.5f);
+        body(ball);
+        balls.push_back(&ball);
+    }
+    frames(100);
+    for (SceneObject* ball : balls) ASSERT_NEAR(ball->transform().position().y, 0.5f, 0.05f) << ball->name();
 }
 
 }  // namespace

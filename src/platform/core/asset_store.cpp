@@ -38,11 +38,15 @@ AssetStore::AssetStore(std::string root, Log& log) : root_(std::move(root)), log
 }
 
 std::optional<std::string> AssetStore::readText(const std::string& rel, std::string& error) const {
+    return readAssetFile(root_, rel, error);
+}
+
+std::optional<std::string> readAssetFile(const std::string& root, const std::string& rel, std::string& error) {
     if (!isSafeAssetPath(rel)) {
         error = "\"" + rel + "\" is not a path inside the asset folder";
         return std::nullopt;
     }
-    const std::string full = root_ + "/" + rel;
+    const std::string full = root + "/" + rel;
     SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
     if (!rw) {
         error = "cannot open " + full + ": " + SDL_GetError();

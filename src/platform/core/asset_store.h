@@ -65,5 +65,8 @@ private:
 
 // Rejects paths that leave the asset root ("..", absolute paths, backslashes).
 bool isSafeAssetPath(const std::string& path);
+// The whole file at `relativePath` under `root` (what AssetStore::readText reads), for assets that
+// read their file again later without holding on to the store.
+std::optional<std::string> readAssetFile(const std::string& root, const std::string& relativePath, std::string& error);
 
 }  // namespace velmora

@@ -101,8 +101,21 @@ void forEachConvexPart(const btCollisionObject* o, Fn&& fn) {
 // Whether two convex shapes overlap (touching does not count).
 bool convexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb);
 
+// Bullet's contact and pair pools, sized for a casual scene (a few dozen touching pairs) rather
+// than Bullet's 4,096 of each, which cost about 4 MiB that a box-packing level never touches.
+// A scene that outgrows them still works: Bullet then allocates each further one on the heap.
+inline constexpr int kManifoldPoolSize = 256;
+inline constexpr int kCollisionAlgorithmPoolSize = 256;
+
+inline btDefaultCollisionConstructionInfo casualPoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kCollisionAlgorithmPoolSize;
+    return info;
+}
+
 struct BulletWorld {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{casualPoolSizes()};
     PhysicsDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -340,6 +340,7 @@ void GlRenderer::draw(Engine& e) {
 
     r.surface->endFrame();
     if (r.settings.checkGlErrors) r.checkErrors(e);
+    for (const std::string& error : r.cache.takeDecodeErrors()) e.log().error("render: texture " + error);
     r.cache.releaseUnused(r.frame, r.settings.releaseAfterFrames);
 }
 

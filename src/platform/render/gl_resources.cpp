@@ -59,9 +59,11 @@ GLuint GpuCache::texture(const Texture& t, uint64_t frame) {
     const int w = std::max(1, t.width()), h = std::max(1, t.height());
     std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4, 255);
     if (t.width() > 0 && t.height() > 0) {
+        const bool wasDecoded = t.decoded();
+        const std::vector<uint8_t>& pixels = t.pixels();
+        if (!wasDecoded && !t.decodeError().empty()) decodeErrors_.push_back(t.decodeError());
         const size_t stride = static_cast<size_t>(w) * 4;
-        for (int y = 0; y < h; ++y)
-            std::copy_n(&t.pixels()[static_cast<size_t>(h - 1 - y) * stride], stride, &rows[y * stride]);
+        for (int y = 0; y < h; ++y) std::copy_n(&pixels[static_cast<size_t>(h - 1 - y) * stride], stride, &rows[y * stride]);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
@@ -73,7 +75,15 @@ GLuint GpuCache::texture(const Texture& t, uint64_t frame) {
     const GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    // The GPU holds the picture now; a file texture decodes again if it is ever uploaded anew.
+    t.releasePixels();
     return g.texture;
+}
+
+std::vector<std::string> GpuCache::takeDecodeErrors() {
+    std::vector<std::string> errors;
+    errors.swap(decodeErrors_);
+    return errors;
 }
 
 void GpuCache::releaseUnused(uint64_t frame, int afterFrames) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace velmora {
 
@@ -36,6 +37,8 @@ public:
     const GpuMesh& mesh(const Mesh& mesh, uint64_t frame);
     // The GL texture of `texture` (rows flipped so that v = 0 is the image's bottom).
     GLuint texture(const Texture& texture, uint64_t frame);
+    // The files that failed to decode when first uploaded since the last call (one line each).
+    std::vector<std::string> takeDecodeErrors();
     // Releases copies not used since `frame - afterFrames`.
     void releaseUnused(uint64_t frame, int afterFrames);
     void releaseAll();
@@ -43,6 +46,7 @@ public:
 private:
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
+    std::vector<std::string> decodeErrors_;
 };
 
 // Compiles and links a program; 0 with `error` set (the info log) when it fails.

@@ -21,42 +21,118 @@ Texture::Texture(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(static_cast<size_t>(width_) * height_ * 4, 255),
       id_(nextVisualAssetId()) {}
 
+std::shared_ptr<Texture> Texture::deferred(int width, int height, Source source) {
+    auto t = std::make_shared<Texture>();
+    t->width_ = std::max(0, width);
+    t->height_ = std::max(0, height);
+    t->source_ = std::move(source);
+    t->pending_ = t->source_ != nullptr;
+    return t;
+}
+
+void Texture::decodePending() const {
+    pending_ = false;
+    std::string error;
+    std::shared_ptr<Texture> decoded;
+    if (auto bytes = source_(error)) decoded = decodePng(*bytes, path, error);
+    // The header promised this size: anything else (a file changed since) counts as damage too.
+    if (decoded && (decoded->width_ != width_ || decoded->height_ != height_)) {
+        error = path + ": not a valid image: its size changed since it was loaded";
+        decoded.reset();
+    }
+    if (decoded) {
+        pixels_ = std::move(decoded->pixels_);
+        return;
+    }
+    decodeError_ = error;
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
+    for (size_t i = 0; i < pixels_.size(); i += 4) pixels_[i + 1] = 0;  // magenta
+}
+
+void Texture::releasePixels() const {
+    if (!source_ || edited_ || pending_ || !decodeError_.empty()) return;
+    pixels_ = {};
+    pending_ = true;
+}
+
 Color Texture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    if (pending_) decodePending();
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::setPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    uint8_t* p = &editPixels()[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
     p[2] = toByte(c.b);
     p[3] = toByte(c.a);
 }
 
-std::shared_ptr<Texture> decodePng(const std::string& bytes, const std::string& name, std::string& error) {
+namespace {
+
+uint32_t readBigEndian32(const std::string& bytes, size_t at) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) << 24) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 8) | static_cast<uint8_t>(bytes[at + 3]);
+}
+
+// Walks a PNG's chunks by their lengths: a file cut off, or with a length that runs past its end,
+// shows here without inflating a byte. "" when whole.
+std::string pngChunkFault(const std::string& bytes) {
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.compare(0, 8, kSignature, 8) != 0) return "";  // not a PNG: the header check alone judges it
+    size_t at = 8;
+    bool sawData = false;
+    while (at + 8 <= bytes.size()) {
+        const uint64_t length = readBigEndian32(bytes, at);
+        const std::string type = bytes.substr(at + 4, 4);
+        if (length + 12 > bytes.size() - at) return "the file is cut off inside its " + type + " chunk";
+        if (type == "IDAT") sawData = true;
+        if (type == "IEND") return sawData ? "" : "the file has no image data";
+        at += 12 + length;
+    }
+    return "the file is cut off before its end chunk";
+}
+
+}  // namespace
+
+bool checkImageHeader(const std::string& bytes, const std::string& name, int& width, int& height, std::string& error) {
     if (bytes.empty()) {
         error = name + ": not a valid image: the file is empty";
-        return nullptr;
+        return false;
     }
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
         error = name + ": not a valid image: the file is too large";
-        return nullptr;
+        return false;
     }
     int w = 0, h = 0, channels = 0;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     // The header is checked before decoding so that a huge declared size allocates nothing.
     if (!stbi_info_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &channels)) {
         error = name + ": not a valid image: " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown format");
-        return nullptr;
+        return false;
     }
     if (w <= 0 || h <= 0 || w > kMaxTextureSize || h > kMaxTextureSize) {
         error = name + ": not a valid image: " + std::to_string(w) + "x" + std::to_string(h) +
                 " is outside 1.." + std::to_string(kMaxTextureSize) + " pixels a side";
-        return nullptr;
+        return false;
     }
+    if (const std::string fault = pngChunkFault(bytes); !fault.empty()) {
+        error = name + ": not a valid image: " + fault;
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+std::shared_ptr<Texture> decodePng(const std::string& bytes, const std::string& name, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    if (!checkImageHeader(bytes, name, w, h, error)) return nullptr;
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
         error = name + ": not a valid image: " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot decode");
@@ -129,7 +205,13 @@ void registerTextureAssets(AssetStore& store) {
     store.addLoader<Texture>([](const std::string& path, AssetStore& s, std::string& error) -> std::shared_ptr<Texture> {
         auto bytes = s.readText(path, error);
         if (!bytes) return nullptr;
-        return decodePng(*bytes, path, error);
+        int w = 0, h = 0;
+        if (!checkImageHeader(*bytes, path, w, h, error)) return nullptr;
+        // The file is read again at first use rather than kept: its encoded bytes would cost as
+        // much memory as a third of its pixels, for a texture a headless run never decodes.
+        return Texture::deferred(w, h, [root = s.root(), path](std::string& readError) {
+            return readAssetFile(root, path, readError);
+        });
     });
     store.put<Texture>("builtin:white", makeSolidTexture({1, 1, 1, 1}));
     store.put<Texture>("builtin:checker", makeCheckerTexture({0.85f, 0.85f, 0.85f, 1}, {0.55f, 0.55f, 0.55f, 1}));
