@@ -119,7 +119,7 @@ private:
         if (!o.scriptPath.empty()) {
             auto script = parseScript(scriptText, o.scriptPath, error);
             if (!script) return fail(kExitScript, error);
-            runner.emplace(engine_, backend_, std::move(*script), platformSelectorEnv());
+            runner.emplace(engine_, backend_, std::move(*script), platformSelectorEnv(engine_));
         }
 
         try {

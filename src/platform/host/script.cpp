@@ -332,6 +332,12 @@ std::optional<Vec2> ScriptRunner::pointOf(const ScriptCommand& c, const Selector
     // In the background the input is dropped anyway: the command is accepted whatever its
     // selector would find (the controls are usually hidden behind the pause panel by then).
     if (engine_.input().suspended()) return Vec2{0, 0};
+    if (sel.base == Selector::Base::AdClose) {
+        std::string why = "ad:close: this build has no ads SDK";
+        auto p = env_.adClosePoint ? env_.adClosePoint(why) : std::nullopt;
+        if (!p) fail(c, why);
+        return p;
+    }
     auto o = resolveObject(c, sel);
     if (!o) return std::nullopt;
     std::string why;

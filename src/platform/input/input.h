@@ -64,6 +64,9 @@ public:
     // touch) that follows its own down in the same batch, and everything queued after it, waits
     // for the next frame.
     void beginFrame();
+    // For what covers the whole screen (a full-screen ad): this frame's presses and moves reach
+    // nobody else. Releases still go through, so a press that began before ends cleanly.
+    void blockPointerPresses();
 
     // While suspended (the application is in the background) every fed event is dropped. Going
     // into suspension lets go of everything held: at the next frame held keys go up, touches end
