@@ -46,7 +46,8 @@ void Input::setButton(const std::string& name, bool down) {
 
 void Input::blockPointerPresses() {
     pointerWentDown_ = false;
-    std::erase_if(events_, [](const PointerEvent& e) { return e.kind != PointerEvent::Kind::Up; });
+    // Ups and cancels still end presses made before the block.
+    std::erase_if(events_, [](const PointerEvent& e) { return e.kind != PointerEvent::Kind::Up && e.kind != PointerEvent::Kind::Cancel; });
 }
 
 void Input::beginFrame() {
