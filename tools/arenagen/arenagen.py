@@ -295,7 +295,7 @@ def hero():
 def dragon(name, pos, flying):
     skin = "dragon_red" if flying else "dragon_green"
     comps = [comp("Animator", controller="animators/Dragon.json"),
-             comp("NavAgent", speed=3.5, acceleration=6, angularSpeed=300, stoppingDistance=2.5, radius=0.7,
+             comp("NavAgent", speed=3.5, acceleration=6, angularSpeed=300, stoppingDistance=3.5, radius=0.7,
                   baseOffset=8 if flying else 0),
              comp("DragonAI", CanFLy=flying, curTarget="/Player", Flame="/%s/Flame" % name)]
     if flying:
@@ -379,7 +379,7 @@ def scene():
             obj("Click", comps=[comp("AudioSource", clip="builtin:click", mixer=MIXER, group="Sounds")]),
             obj("Win", comps=[comp("AudioSource", clip="builtin:win", mixer=MIXER, group="Sounds")]),
             obj("Fail", comps=[comp("AudioSource", clip="builtin:fail", mixer=MIXER, group="Sounds")])]),
-        obj("GameManager", comps=[comp("gameManager", WritesProgress=False, BgmSFX="/Audio/Music", BtnSFX="/Audio/Click",
+        obj("GameManager", comps=[comp("gameManager", WritesProgress=False, IsGameStart=True, BgmSFX="/Audio/Music", BtnSFX="/Audio/Click",
                                        LevelWinSFx="/Audio/Win", LevelFail="/Audio/Fail", Loading="/Canvas/Loading",
                                        Dialogs=["/Canvas/PausePanel", "/Canvas/CompletePanel", "/Canvas/LastCompletePanel",
                                                 "/Canvas/FailPanel", "/Canvas/PausePanel"])]),

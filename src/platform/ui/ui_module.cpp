@@ -47,11 +47,17 @@ void installUi(Engine& engine) {
         }
         return true;
     });
-    engine.onPhase(FramePhase::UI, [&ui] { ui.processPointerEvents(); });
+    engine.onPhase(FramePhase::UI, "ui: pointer events to widgets", [&ui] { ui.processPointerEvents(); });
     // Going to the background lets go of every held control at once: the finger is gone.
     engine.app().addPauseListener(ui.lifetime(), [&ui](bool paused) {
         if (paused) ui.releaseAll();
     });
 }
+
+const Module modules::ui{
+    .name = "ui",
+    .registerTypes = registerUiTypes,
+    .install = [](Engine& engine, const ModuleSettings& settings) { installUi(engine); },
+};
 
 }  // namespace velmora
