@@ -323,6 +323,12 @@ void AdsSdk::takePointerPresses() {
     }
 }
 
+float AdsSdk::bannerHeight() const {
+    if (!overlay_->banner.visible || overlay_->banner.position != BannerPosition::Top) return 0;
+    const AdOverlayLayout l = layoutAdOverlay(*overlay_, engine_.screenWidth(), engine_.screenHeight());
+    return l.bannerMax.y - l.bannerMin.y;
+}
+
 std::optional<Vec2> AdsSdk::closeControlPoint(std::string& why) const {
     if (!screen_.ad) {
         why = "ad:close: no ad is on screen";

@@ -215,6 +215,9 @@ public:
     // nullopt with `why` set while none is up or its close does not work yet.
     std::optional<Vec2> closeControlPoint(std::string& why) const;
 
+    // The height in screen pixels of the banner drawn now over the top of the screen; 0 when none.
+    float bannerHeight() const;
+
     // ---- the frame --------------------------------------------------------------------------------
     // The first step of every frame: hands over the answers due by now (in due order), moves
     // the ad on screen on and lets it take this frame's pointer presses.
