@@ -273,7 +273,8 @@ private:
     bool appPauseOnBackground_ = false;
     bool mediationConsent_ = false;
     Screen screen_;
-    uint64_t screenClaimedBy_ = 0;  // the ad whose show was accepted, until it closes or fails
+    uint64_t screenClaimedBy_ = 0;
+    bool overlayStale_ = true;  // something drawn may have changed since the overlay was filled  // the ad whose show was accepted, until it closes or fails
     AdOverlay* overlay_;  // the renderer's overlay, or our own when nothing draws
     std::unique_ptr<AdOverlay> ownOverlay_;
 };
