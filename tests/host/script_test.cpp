@@ -159,6 +159,9 @@ TEST_F(ScriptRunTest, ExpectsCompareAsDocumented) {
         {"expect /Level1/Stage is inactive", true},  // its own flag is on, its parent's is off
         {"expect /Level2/Stage is active", true},
         {"expect /Level1 is active", false},
+        {"expect /Level1 is gone", false},
+        {"expect /Level9 is gone", true},
+        {"expect /Level1/Nothing is gone", true},
         {"expect Probe is active", true},
         {"expect Probe.speed == 0.1", true},
         {"expect Probe.count == 2.0", true},

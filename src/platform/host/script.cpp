@@ -139,13 +139,17 @@ bool parseExpect(ScriptCommand& c, const std::vector<ScriptToken>& a, LineParser
         c.name = *text;
         return true;
     }
+    if (a.size() == 3 && a[1].raw == "is" && a[2].raw == "gone") {
+        c.kind = Kind::ExpectGone;
+        return p.selector(0);
+    }
     if (a.size() == 3 && a[1].raw == "is") {
         c.kind = Kind::ExpectActive;
         return p.selector(0) && p.choice(2, "active", "inactive");
     }
     c.kind = Kind::ExpectValue;
     if (a.size() != 3) {
-        error = "expected: expect SEL OP VALUE, expect SEL is active|inactive, expect pref ..., expect scene NAME, "
+        error = "expected: expect SEL OP VALUE, expect SEL is active|inactive|gone, expect pref ..., expect scene NAME, "
                 "expect timescale OP V or expect log \"TEXT\"";
         return false;
     }
@@ -470,6 +474,11 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
             std::string why;
             if (!backend_.screenshot(engine_, c.name, why)) return fail(c, why);
             return true;
+        }
+        case Kind::ExpectGone: {
+            std::string why;
+            const bool gone = !resolveSelector(c.selectors[0], engine_.world(), env_, why);
+            return expectResult(c, gone, gone ? "gone" : "present");
         }
         case Kind::ExpectActive: {
             auto o = resolveObject(c, c.selectors[0]);

@@ -22,7 +22,7 @@ struct ScriptCommand {
         Wait, Frames, Click, Press, Release, Hold, Drag,
         PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp,
         Key, KeyDown, KeyUp, Axis, Button, Online, Inspect, Place, Prefs, Screenshot,
-        ExpectActive, ExpectValue, ExpectPref, ExpectPrefMissing, ExpectScene, ExpectTimescale, ExpectLog,
+        ExpectActive, ExpectGone, ExpectValue, ExpectPref, ExpectPrefMissing, ExpectScene, ExpectTimescale, ExpectLog,
         Quit,
     };
     Kind kind;
