@@ -201,7 +201,7 @@ cam = lambda extra: [{"type": "Camera", "fields": {"fieldOfView": 50, "backgroun
 objects.append(obj("Cameras", comps=[{"type": "CameraIndexChange", "fields": {
     "cameras": ["./Orbit Camera", "./Follow Camera", "./Chase Camera"]}}], children=[
     obj("Orbit Camera", tag="MainCamera", pos=[0, 9, -14], rot=[32, 0, 0], comps=cam([{"type": "RG_RotateAround", "fields": {
-        "target": "/Markers/Centre", "distance": 16.5, "rotationSpeed": 0}}])),
+        "target": "/Markers/Centre", "distance": 18, "rotationSpeed": 0}}])),
     obj("Follow Camera", tag="MainCamera", pos=[0, 5, -2], comps=cam([{"type": "SmoothFollowCamera", "fields": {
         "target": "/Track/Pivot/Cart", "distance": 7, "height": 3.5}}])),
     obj("Chase Camera", tag="MainCamera", pos=[0, 4, 0], comps=cam([{"type": "CameraFollowScript", "fields": {
@@ -214,10 +214,10 @@ TEAL = [0.22, 0.66, 0.64, 1]
 RED = [0.9, 0.36, 0.31, 1]
 BLUE = [0.36, 0.5, 0.86, 1]
 hud = obj("Hud", comps=[rect([0, 0], [0, 0], [0, 0], [1, 1])], children=[
-    obj("Title", comps=[rect([0, 560], [680, 90]), {"type": "Text", "fields": {"text": "BEHAVIOURS KIT", "fontSize": 64, "color": INK, "bold": True}}]),
-    obj("Live", comps=[rect([0, 492], [190, 50]), image(RED, 25), {"type": "CanvasGroup"}, {"type": "flasher", "fields": {"speed": 0.8}}],
+    obj("Title", comps=[rect([0, -80], [680, 90], [0.5, 1], [0.5, 1]), {"type": "Text", "fields": {"text": "BEHAVIOURS KIT", "fontSize": 64, "color": INK, "bold": True}}]),
+    obj("Live", comps=[rect([0, -148], [190, 50], [0.5, 1], [0.5, 1]), image(RED, 25), {"type": "CanvasGroup"}, {"type": "flasher", "fields": {"speed": 0.8}}],
         children=[text("SHOWROOM", 28, WHITE)]),
-    obj("Bar", comps=[rect([0, -560], [700, 130])], children=[
+    obj("Bar", comps=[rect([0, 80], [700, 130], [0.5, 0], [0.5, 0])], children=[
         button("Camera", "CAMERA", [-262, 0], [170, 96], ORANGE, [{"target": "/Cameras", "type": "CameraIndexChange", "op": "changeCamera"}], 32),
         button("Tips", "TIPS", [-87, 0], [170, 96], TEAL, [{"target": "/Canvas/Tips", "op": "SetActive", "arg": True}], 32),
         button("Freeze", "FREEZE", [88, 0], [170, 96], BLUE, [{"target": "/Time/Freeze", "op": "SetActive", "arg": True}], 32),
@@ -238,7 +238,7 @@ def card(name, pos, size, slide, lines, close_label, active=True):
                children=kids)
 info = card("Info", [0, 270], [620, 340], "FromTop", [
     ("Every behaviour at work", 40, INK), ("Drag the view to orbit it", 30, INK), ("C or CAMERA switches the camera", 30, INK)], "GOT IT")
-tips = card("Tips", [0, -280], [640, 500], "FromBottom", [
+tips = card("Tips", [0, -190], [640, 500], "FromBottom", [
     ("What runs here", 40, INK), ("Crates go after 3 s and 2 s", 28, INK), ("A jingle, then a chime 5 s later", 28, INK),
     ("A flap sound at 5 s, then every 15 s", 28, INK), ("FREEZE stops scaled time once;", 28, INK),
     ("the gem and the windmill run on", 28, INK)], "CLOSE", active=False)
