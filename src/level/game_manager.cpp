@@ -65,6 +65,8 @@ void gameManager::describe(TypeBuilder<gameManager>& t) {
         .field("AllLevelsData", &gameManager::AllLevelsData)
         .field("IsCompleted", &gameManager::IsCompleted)
         .field("WritesProgress", &gameManager::WritesProgress)
+        .field("CashEarnedTexts", &gameManager::CashEarnedTexts)
+        .field("FailCauseTxt", &gameManager::FailCauseTxt)
         .op("OK_Objective", &gameManager::OK_Objective)
         .op("MusicBehaviour", &gameManager::MusicBehaviour)
         .op("MusicController", &gameManager::MusicController)
@@ -76,7 +78,7 @@ void gameManager::describe(TypeBuilder<gameManager>& t) {
         .op("OnBoxLid", &gameManager::OnBoxLid)
         .op("OnTap", &gameManager::OnTap)
         .op("OnLevelComplete", &gameManager::OnLevelComplete)
-        .op("OnLevelFail", &gameManager::OnLevelFail)
+        .op("OnLevelFail", static_cast<void (gameManager::*)()>(&gameManager::OnLevelFail))
         .op("OnFailAndRewardComplete", &gameManager::OnFailAndRewardComplete)
         .op("Next", &gameManager::Next)
         .op("Retry", &gameManager::Retry)
@@ -91,13 +93,16 @@ void gameManager::onCreate() {
     Engine& e = engine();
     e.time().setTimeScale(1);
     e.time().setTargetFrameRate(60);
-    // A stored number outside the table (0 on a fresh store) plays the nearest valid level.
+    // A stored number outside the table (0 on a fresh store) plays the nearest valid level, and
+    // that level is written back: progress counts from the level that is played.
     const int stored = WritesProgress ? e.prefs().getInt(keys::kLevelNumber) : 1;
     const int count = std::max(1, static_cast<int>(AllLevelsData.size()));
     const int number = std::clamp(stored, 1, count);
-    if (number != stored)
+    if (number != stored) {
         e.log().warning("\"Level_Number\" is " + std::to_string(stored) + ", outside 1.." + std::to_string(count) +
                         "; playing level " + std::to_string(number));
+        if (WritesProgress) e.prefs().setInt(keys::kLevelNumber, number);
+    }
     LevelNumber = number - 1;
     if (!instance) instance = this;
     // Going to the background during play opens the pause panel, so the level waits for the
@@ -186,7 +191,7 @@ void gameManager::countdownTick() {
     }
     if (gameTime <= 0 && !isGameOver && !IsCompleted) {
         minutes = seconds = miliseconds = 0;
-        startFailureSequence();
+        startFailureSequence(FailCause::TimeUp);
         if (timeAlarm) timeAlarm->setActive(false);
         isGameOver = true;
     }
@@ -249,7 +254,8 @@ void gameManager::OnTap(bool isTap) {
 // ---- outcome ------------------------------------------------------------------------------------
 
 void gameManager::OnLevelComplete() {
-    if (IsCompleted) return;
+    // A level ends once: a completion reported after the failure has begun is ignored.
+    if (IsCompleted || isGameOver) return;
     engine().app().vibrate();
     startRoutine(completionSequence());
     IsCompleted = true;
@@ -260,6 +266,14 @@ Routine gameManager::completionSequence() {
     play(LevelWinSFx);
     if (BgmSFX) BgmSFX->volume = 0.2f;
     co_await wait::seconds(1);
+    // Cash for a first completion is written with the level's progress, and shown on its panel.
+    const int records = static_cast<int>(AllLevelsData.size());
+    const int earned = WritesProgress ? progress::awardFirstCompletion(engine().prefs(), LevelNumber, records) : 0;
+    for (const Ref<Text>& line : CashEarnedTexts)
+        if (line) {
+            line->text = "+" + std::to_string(earned) + " cash";
+            line->object().setActive(earned > 0);
+        }
     if (WritesProgress && progress::writeCompletion(engine().prefs(), LevelNumber, static_cast<int>(AllLevelsData.size()))) {
         showDialog(2, true);
         IsLastLevel = true;
@@ -272,17 +286,25 @@ Routine gameManager::completionSequence() {
     askForAd(adLocation::LevelComplete);
 }
 
-void gameManager::OnLevelFail() {
+void gameManager::OnLevelFail() { OnLevelFail(FailCause::Other); }
+
+void gameManager::OnLevelFail(FailCause cause) {
     if (IsCompleted || isGameOver) return;
     engine().app().vibrate();
-    startFailureSequence();
+    startFailureSequence(cause);
 }
 
-void gameManager::startFailureSequence() {
+void gameManager::startFailureSequence(FailCause cause) {
     // The first step runs inside this call, so the flag is set before any later report.
     if (BgmSFX) BgmSFX->stop();
     play(LevelFail);
     if (hud) hud->setActive(false);
+    if (FailCauseTxt) {
+        FailCauseTxt->text = cause == FailCause::TapeTooLong ? "The tape ran too long."
+                             : cause == FailCause::TimeUp    ? "Time is up."
+                                                             : "";
+        FailCauseTxt->object().setActive(!FailCauseTxt->text.empty());
+    }
     showDialog(3, true);
     isGameOver = true;
     startRoutine(failureRest());
@@ -309,7 +331,8 @@ void gameManager::leaveFor(const std::string& scene, float secondsToWait) {
 
 Routine gameManager::loadingWait(std::string scene, float secondsToWait) {
     if (Loading) Loading->setActive(true);
-    co_await wait::seconds(secondsToWait);
+    // Real seconds: an outcome sequence still running may slow or stop the time meanwhile.
+    co_await wait::realSeconds(secondsToWait);
     engine().scenes().load(scene);
 }
 

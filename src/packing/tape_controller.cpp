@@ -118,6 +118,8 @@ void TapeController::passFirstTaping(SequenceHandler& sequence) {
 }
 
 void TapeController::Results() {
+    // The level ended while the roll was lifting (the countdown ran out): no second outcome.
+    if (gameManager::instance && gameManager::instance->levelHasEnded()) return;
     SequenceHandler* sequence = SequenceHandler::instance;
     switch (judgeTape(Progress)) {
         case TapeVerdict::TooShort:
@@ -140,7 +142,7 @@ void TapeController::Results() {
             break;
         case TapeVerdict::TooLong:
             engine().log().info("Fail");
-            if (gameManager::instance) gameManager::instance->OnLevelFail();
+            if (gameManager::instance) gameManager::instance->OnLevelFail(gameManager::FailCause::TapeTooLong);
             startOrbit();
             play(FailSound);
             break;
@@ -154,7 +156,7 @@ void TapeController::ResultsForTutorial() {
         case TapeVerdict::TooShort:
             startOrbit();
             play(FailSound);
-            if (tutorial) tutorial->OnTutorialFail();
+            if (tutorial) tutorial->OnTutorialFail(false);
             break;
         case TapeVerdict::Pass:
             if (sequence && sequence->TapingCount != 0) {
@@ -169,7 +171,7 @@ void TapeController::ResultsForTutorial() {
             break;
         case TapeVerdict::TooLong:
             startOrbit();
-            if (tutorial) tutorial->OnTutorialFail();
+            if (tutorial) tutorial->OnTutorialFail(true);
             play(FailSound);
             break;
     }
