@@ -1,6 +1,7 @@
 // The table of the game's modules.
 #include "game_types.h"
 
+#include "ads/ads_module.h"
 #include "frontend/frontend_module.h"
 #include "kit/kit_module.h"
 #include "level/level_module.h"
@@ -12,6 +13,7 @@ namespace velmora {
 void registerGameTypes(TypeRegistry& registry) {
     registerSandboxTypes(registry);
     registerLevelTypes(registry);
+    registerAdsTypes(registry);
     registerPackingTypes(registry);
     registerFrontendTypes(registry);
     registerKitTypes(registry);

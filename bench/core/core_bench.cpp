@@ -1,5 +1,6 @@
 // Per-frame cost of the engine core: scenes of many scene objects, half of them running a timed
-// routine, and the time to load a scene of 5,000 objects from JSON.
+// routine, the time to load a scene of 5,000 objects from JSON, and loading and replacing a
+// scene of many roots.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/engine.h"
@@ -98,10 +99,26 @@ void BM_LoadScene(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(state.range(0));
 }
 
+// Loading a scene of N root objects and replacing it by the next scene: both stay linear in N.
+void BM_LoadAndReplaceRoots(benchmark::State& state) {
+    Engine engine(registry());
+    const int n = static_cast<int>(state.range(0));
+    Json doc = {{"name", "Roots"}, {"objects", Json::array()}};
+    for (int i = 0; i < n; ++i) doc["objects"].push_back({{"name", "Root " + std::to_string(i)}});
+    for (auto _ : state) {
+        SceneLoader loader(engine);
+        auto roots = loader.buildScene("bench.json", doc);
+        engine.world().bringSceneToLife(std::move(roots), engine.world().activeScene());
+        engine.world().replaceActiveScene("Empty", -1);
+    }
+    state.SetComplexityN(n);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FrameHalfRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameHalfRoutinesAllUpdating)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameInactiveObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadScene)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndReplaceRoots)->Arg(20000)->Arg(160000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK_MAIN();

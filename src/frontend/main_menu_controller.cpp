@@ -1,6 +1,7 @@
 // The main menu.
 #include "frontend/main_menu_controller.h"
 
+#include "ads/ads_manager.h"
 #include "frontend/frontend_links.h"
 #include "level/music_switch.h"
 #include "level/save_keys.h"
@@ -184,6 +185,7 @@ void MainMenuController::levelsToGamePlay() {
     else if (tutorial == 0)
         LoadingScreen("Tutorial", 2.0f);
     play(btnSound);
+    if (AdsManager::instance) AdsManager::instance->PauseAds();
 }
 
 }  // namespace velmora

@@ -155,6 +155,7 @@ void gameManager::onStart() {
 
     if (!BoxTextures.empty() && BoxMaterail)
         BoxMaterail->mainTexture = BoxTextures[e.random().range(0, static_cast<int>(BoxTextures.size()))];
+    askForAd(adLocation::GamePlay);
 }
 
 // ---- objective panel, countdown ---------------------------------------------------------------
@@ -224,6 +225,7 @@ void gameManager::Oka_Settings() {
     if (hud) hud->setActive(true);
     IsGameStart = true;
     setListener(1);
+    askForAd(adLocation::Resume);
 }
 
 void gameManager::OpenUrl(const std::string& url) { engine().app().openUrl(url); }
@@ -268,6 +270,7 @@ Routine gameManager::completionSequence() {
     isLevelCompButRetry = true;
     co_await wait::seconds(0.25);
     engine().time().setTimeScale(0.25f);
+    askForAd(adLocation::LevelComplete);
 }
 
 void gameManager::OnLevelFail() {
@@ -290,6 +293,8 @@ Routine gameManager::failureRest() {
     co_await wait::seconds(0.5);
     setListener(0);
     engine().time().setTimeScale(0);
+    askForAd(adLocation::LevelFail);
+    if (AdPlacements::current) AdPlacements::current->ShowRewardedAd();
 }
 
 void gameManager::OnFailAndRewardComplete() {
@@ -315,6 +320,7 @@ void gameManager::Next() {
     setListener(1);
     engine().time().setTimeScale(1);
     leaveFor(engine().scenes().activeName(), 3);
+    askForAd(adLocation::Loading);
 }
 
 void gameManager::Retry() {
@@ -334,6 +340,7 @@ void gameManager::Pause() {
     IsGameStart = false;
     showDialog(0, true);
     if (hud) hud->setActive(false);
+    askForAd(adLocation::Pause);
 }
 
 void gameManager::Resume() {
@@ -352,6 +359,11 @@ void gameManager::Menu() {
     engine().time().setTimeScale(1);
     if (IsLastLevel) engine().prefs().clearAll();
     leaveFor("MainMenu", 7);
+    askForAd(adLocation::Loading);
+}
+
+void gameManager::askForAd(adLocation place) {
+    if (AdPlacements::current) AdPlacements::current->showAd(place);
 }
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "level/ad_placements.h"
 #include "level/levels_data.h"
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
@@ -103,6 +104,8 @@ private:
     Routine loadingWait(std::string scene, float seconds);
     void leaveFor(const std::string& scene, float seconds);
     void setListener(float volume);
+    // The ad of `place`, when a placement manager lives.
+    void askForAd(adLocation place);
     void play(const Ref<AudioSource>& s);
     void showDialog(size_t index, bool shown);
     const LevelsData* currentRecord() const;

@@ -1,6 +1,7 @@
 // The tutorial.
 #include "packing/tutorial_manager.h"
 
+#include "ads/ads_manager.h"
 #include "level/save_keys.h"
 #include "packing/flap_controller.h"
 #include "packing/tape_controller.h"
@@ -28,7 +29,10 @@ void TutorialManager::describe(TypeBuilder<TutorialManager>& t) {
 // Published on creation as well as on start, so that the stage controllers' start hooks find it
 // whichever of them starts first.
 void TutorialManager::onCreate() { instance = this; }
-void TutorialManager::onStart() { instance = this; }
+void TutorialManager::onStart() {
+    instance = this;
+    if (AdsManager::instance) AdsManager::instance->GamePlayAds();
+}
 
 void TutorialManager::onDestroy() {
     if (instance == this) instance = nullptr;

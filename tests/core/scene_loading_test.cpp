@@ -184,6 +184,99 @@ TEST_F(SceneTest, BadFilesAreRefusedWithFileAndPointer) {
     }
 }
 
+TEST_F(SceneTest, WrongJsonTypesAndBadComponentKeysAreRefusedAtTheirPointer) {
+    write("prefabs/Two.json", R"({"root": {"components": [{"type": "Recorder"}, {"type": "Recorder"}]}})");
+    struct Case {
+        const char* doc;
+        const char* pointer;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"components": [{"type": "Rich", "fields": {"onFire": [{"target": "/X", "type": 5, "op": "Bump"}]}}]}]})",
+         "/objects/0/components/0/fields/onFire/0/type", "expected a type name"},
+        {R"({"objects": [{"components": [{"type": "Rich", "fields": {"onFire": [{"target": "/X", "type": "Recorder", "op": "Add", "dynamic": "yes"}]}}]}]})",
+         "/objects/0/components/0/fields/onFire/0/dynamic", "expected true or false"},
+        {R"({"objects": [{"template": "prefabs/Two.json", "overrides": {"": {"components": {"Recorder#abc": {"enabled": false}}}}}]})",
+         "/objects/0/overrides//components/Recorder#abc", "\"Type#n\""},
+        {R"({"objects": [{"template": "prefabs/Two.json", "overrides": {"": {"components": {"Recorder#-1": {"enabled": false}}}}}]})",
+         "/objects/0/overrides//components/Recorder#-1", "\"Type#n\""},
+        {R"({"objects": [{"template": "prefabs/Two.json", "overrides": {"": {"components": {"Recorder#": {"enabled": false}}}}}]})",
+         "/objects/0/overrides//components/Recorder#", "\"Type#n\""},
+        {R"({"objects": [{"template": "prefabs/Two.json", "overrides": {"": {"components": {"Recorder#2": {"enabled": false}}}}}]})",
+         "/objects/0/overrides//components/Recorder#2", "has no Recorder#2"},
+    };
+    for (const Case& c : cases) {
+        try {
+            build(c.doc);
+            ADD_FAILURE() << "accepted: " << c.doc;
+        } catch (const SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            EXPECT_EQ(e.pointer, c.pointer) << e.what();
+        }
+    }
+    // "Type#1" still picks the second component of the type.
+    auto roots = build(R"({"objects": [{"template": "prefabs/Two.json",
+                                        "overrides": {"": {"components": {"Recorder#1": {"fields": {"counter": 7}}}}}}]})");
+    ASSERT_EQ(roots[0]->components().size(), 2u);
+    EXPECT_EQ(static_cast<Recorder*>(roots[0]->components()[0].get())->counter, 0);
+    EXPECT_EQ(static_cast<Recorder*>(roots[0]->components()[1].get())->counter, 7);
+}
+
+// Files that would exhaust the stack or memory: each is refused whole with one line naming the
+// scene, the template at fault, the pointer and the reason.
+TEST_F(SceneTest, HostileFilesAreRefusedBeforeTheyExhaustStackOrMemory) {
+    auto nested = [](int levels) {
+        std::string doc = R"({"objects": [)";
+        for (int i = 0; i < levels; ++i) doc += R"({"children": [)";
+        for (int i = 0; i < levels; ++i) doc += "]}";
+        return doc + "]}";
+    };
+    // Sixteen small templates, each holding four instances of the next: 4^15 objects asked for.
+    for (int i = 0; i < 16; ++i) {
+        const std::string next = R"({"template": "prefabs/T)" + std::to_string(i + 1) + R"(.json"})";
+        write("prefabs/T" + std::to_string(i) + ".json",
+              i < 15 ? R"({"root": {"children": [)" + next + "," + next + "," + next + "," + next + "]}}" : R"({"root": {}})");
+    }
+    struct Case {
+        std::string doc;
+        const char* message;  // a part of the whole line
+    };
+    const Case cases[] = {
+        {nested(50000), "scenes/B.json: /: arrays and objects nested more than 512 deep"},
+        {nested(SceneLoader::kMaxNesting + 2), "objects nested more than 100 deep"},
+        {R"({"objects": [{"template": "prefabs/T0.json"}]})", "scenes/B.json (template prefabs/T"},
+        {R"({"objects": [{"template": "prefabs/T0.json"}]})", "more than 250000 objects and components in one load"},
+        {R"({"objects": [{"position": [1e999, 0, 0]}]})", "scenes/B.json: /: not valid JSON: [json.exception.out_of_range.406] number overflow"},
+    };
+    write("scenes/A.json", R"({"objects": [{"name": "InA"}]})");
+    engine.scenes().loadNow("A");
+    for (const Case& c : cases) {
+        write("scenes/B.json", c.doc);
+        try {
+            engine.scenes().loadNow("B");
+            ADD_FAILURE() << "accepted: " << c.doc.substr(0, 80);
+        } catch (const SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(engine.scenes().activeName(), "A");
+    }
+    // The nesting limit itself still loads.
+    write("scenes/B.json", nested(SceneLoader::kMaxNesting + 1));
+    engine.scenes().loadNow("B");
+    EXPECT_EQ(engine.scenes().activeName(), "B");
+}
+
+TEST_F(SceneTest, MessagesQuotingNamesFromTheFileStayOnOneLine) {
+    write("scenes/B.json", "{\"objects\": [{\"bad\\nname\\u001b[31m\": 1}]}");
+    engine.scenes().load("B");
+    step();
+    ASSERT_TRUE(engine.log().contains("unknown object property \"bad\\nname\\x1b[31m\""));
+    for (const LogLine& l : engine.log().lines()) {
+        EXPECT_EQ(l.message.find('\n'), std::string::npos);
+        EXPECT_EQ(l.message.find('\x1b'), std::string::npos);
+    }
+}
+
 TEST_F(SceneTest, SceneLoadIsDeferredAndKeepsMarkedObjects) {
     write("scenes/A.json", R"({"objects": [{"name": "InA", "components": [{"type": "Recorder"}]},
                                            {"name": "Keeper", "components": [{"type": "Recorder"}]}]})");

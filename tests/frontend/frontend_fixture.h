@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_module.h"
 #include "frontend/experience.h"
 #include "frontend/frontend_module.h"
+#include "platform/adsdk/ads_sdk_module.h"
 #include "platform/anim/anim_module.h"
 #include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
@@ -36,6 +38,7 @@ protected:
         installAnim(engine);
         installAudio(engine);
         installRender(engine);
+        installAdsSdk(engine, {});
         engine.trace().setCallback([this](const Json& j) { events.push_back(j); });
         if (!ownRoot_.empty()) {
             writeAsset("scenes/build.json",
@@ -59,6 +62,7 @@ protected:
         registerAudioTypes(r);
         registerRenderTypes(r);
         registerFrontendTypes(r);
+        registerAdsTypes(r);
         return r;
     }
 

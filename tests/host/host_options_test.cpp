@@ -68,8 +68,18 @@ TEST(HostOptions, AcceptedForms) {
              EXPECT_EQ(o.prefsPath, ":memory:");
              EXPECT_EQ(o.scriptPath, "s.txt");
              EXPECT_TRUE(o.offline);
-             EXPECT_EQ(o.ads.text, "fill=0.5,latency=2");
+             EXPECT_EQ(o.ads.fill, 0.5);
+             EXPECT_EQ(o.ads.latency, 2);
              EXPECT_EQ(o.assetRoot, "fx");
+         }},
+        // Every key of --ads; units joined by '+'; the keys not given keep their defaults.
+        {"--ads fail=unit-a+unit-b,showfail=unit-c,video=4.5,close=0", [](const HostOptions& o) {
+             EXPECT_EQ(o.ads.fail, (std::set<std::string>{"unit-a", "unit-b"}));
+             EXPECT_EQ(o.ads.showfail, (std::set<std::string>{"unit-c"}));
+             EXPECT_EQ(o.ads.video, 4.5);
+             EXPECT_EQ(o.ads.close, 0);
+             EXPECT_EQ(o.ads.fill, 1);
+             EXPECT_EQ(o.ads.latency, 0.5);
          }},
         // Optional values: taken unless the next word is a flag.
         {"--autoplay --describe", [](const HostOptions& o) {
@@ -117,6 +127,17 @@ TEST(HostOptions, BadArgumentsNameTheFlag) {
         {"--pref a==1", "--pref a==1: expected"},
         {"--autoplay many", "--autoplay many: expected"},
         {"--offline=yes", "--offline takes no value"},
+        {"--ads fill=1.5", "--ads fill=1.5: fill=1.5: expected a share from 0 to 1"},
+        {"--ads fill=half", "fill=half: expected a share"},
+        {"--ads latency=-1", "latency=-1: expected seconds"},
+        {"--ads video=inf", "video=inf: expected seconds"},
+        {"--ads close=", "close=: expected seconds"},
+        {"--ads fill=1,,latency=1", "empty setting: expected key=value"},
+        {"--ads fill=1,", "empty setting"},
+        {"--ads speed=2", "speed=2: unknown key speed"},
+        {"--ads latency", "latency: expected key=value"},
+        {"--ads fail=a++b", "fail=a++b: expected ad-unit identifiers joined by '+'"},
+        {"--ads showfail=", "showfail=: expected ad-unit identifiers"},
         {"--debug-draw=1", "--debug-draw takes no value"},
     };
     for (auto& [line, want] : cases) {

@@ -33,7 +33,10 @@ protected:
     PhysicsTest() : engine_(makeRegistry()) { installPhysics(engine_); }
     // Hooks that capture a test's locals must not outlive it.
     void TearDown() override {
-        for (ContactLog* c : allLogs()) c->react = nullptr;
+        for (ContactLog* c : allLogs()) {
+            c->react = nullptr;
+            c->out = nullptr;
+        }
     }
     std::vector<ContactLog*> allLogs() {
         std::vector<ContactLog*> out;

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_module.h"
 #include "frontend/frontend_module.h"
 #include "level/level_module.h"
 #include "packing/packing_module.h"
+#include "platform/adsdk/ads_sdk_module.h"
 #include "platform/anim/anim_module.h"
 #include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
@@ -34,6 +36,7 @@ protected:
         installAudio(engine);
         installRender(engine);
         installUi(engine);
+        installAdsSdk(engine, {});
         engine.trace().setCallback([this](const Json& j) { events.push_back(j); });
         writeAsset("scenes/build.json", R"({"scenes": ["MainMenu", "GamePlay", "Tutorial"]})");
         writeAsset("scenes/MainMenu.json", R"({"objects": [{"name": "Menu"}]})");
@@ -52,6 +55,7 @@ protected:
         registerLevelTypes(r);
         registerPackingTypes(r);
         registerFrontendTypes(r);
+        registerAdsTypes(r);
         return r;
     }
 

@@ -81,7 +81,8 @@ std::string ControllerReader::pointerText() const {
 
 void ControllerReader::members(const Json& j, std::initializer_list<const char*> allowed, const char* what) {
     if (!j.is_object()) fail(std::string("expected ") + what);
-    for (auto& [key, value] : j.items()) {
+    for (auto& item : j.items()) {  // no structured binding: clang before 16 cannot capture one
+        const std::string& key = item.key();
         if (std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) continue;
         std::string list;
         for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);

@@ -7,6 +7,32 @@
 
 namespace velmora {
 
+namespace {
+
+// The offset of the first bracket that opens level `limit` + 1, or npos. Parsing is not
+// recursive, but copying and destroying a document are: a file must not be deep enough to
+// exhaust the stack there.
+size_t deeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 bool isSafeAssetPath(const std::string& path) {
     if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos || path.find(':') != std::string::npos) return false;
     size_t start = 0;
@@ -64,9 +90,13 @@ Json AssetStore::readJson(const std::string& rel) const {
     std::string error;
     auto text = readText(rel, error);
     if (!text) throw SceneError(rel, "", error);
+    if (const size_t at = deeperThan(*text, AssetStore::kMaxJsonDepth); at != std::string::npos)
+        throw SceneError(rel, "", "arrays and objects nested more than " + std::to_string(kMaxJsonDepth) +
+                                      " deep at byte " + std::to_string(at));
     try {
         return Json::parse(*text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Syntax errors, and numbers too large for a double (out_of_range).
         throw SceneError(rel, "", std::string("not valid JSON: ") + e.what());
     }
 }

@@ -33,6 +33,8 @@ public:
     const std::string& root() const { return root_; }
     // The whole file at `relativePath` under the root; nullopt with `error` set when unreadable.
     std::optional<std::string> readText(const std::string& relativePath, std::string& error) const;
+    // Deepest nesting of arrays and objects a JSON file may have (docs/scene-format.md).
+    static constexpr int kMaxJsonDepth = 512;
     // Parses a JSON file under the root; throws SceneError (file, pointer "", reason) when it cannot.
     Json readJson(const std::string& relativePath) const;
 

@@ -1,6 +1,8 @@
 // The debug log.
 #include "platform/core/log.h"
 
+#include "platform/core/one_line.h"
+
 namespace velmora {
 
 const char* logLevelName(LogLevel level) {
@@ -13,10 +15,12 @@ const char* logLevelName(LogLevel level) {
 }
 
 void Log::write(LogLevel level, std::string_view message) {
-    lines_.push_back({level, std::string(message)});
+    // Messages quote names and paths from data files: a newline or a terminal escape in one
+    // must not split the line or reach the terminal raw.
+    const std::string text = oneLine(message);
+    lines_.push_back({level, text});
     if (level == LogLevel::Error) ++errors_;
-    // Listeners may log in turn (a failing trace sink); copy the line first.
-    const std::string text(message);
+    // Listeners may log in turn (a failing trace sink): they get their own copy of the line.
     listeners_.emit(level, text);
 }
 

@@ -1,6 +1,8 @@
 // Scene and template-object building.
 #include "platform/core/scene_loader.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 
@@ -12,6 +14,21 @@ constexpr int kMaxTemplateDepth = 16;
 // The roots of a scene whose references are being resolved: a hidden instance built because one
 // of them refers into it resolves its own references against them, as they are not live yet.
 thread_local const std::vector<SceneObject*>* rootsBeingResolved = nullptr;
+
+// "Type" or "Type#n" (n: decimal digits only) as a type name and index; false when malformed.
+bool parseComponentKey(const std::string& key, std::string& typeName, size_t& nth) {
+    const size_t hash = key.find('#');
+    typeName = key.substr(0, hash);
+    nth = 0;
+    if (hash == std::string::npos) return !typeName.empty();
+    const std::string digits = key.substr(hash + 1);
+    if (typeName.empty() || digits.empty() || digits.size() > 6) return false;
+    for (char ch : digits) {
+        if (ch < '0' || ch > '9') return false;
+        nth = nth * 10 + static_cast<size_t>(ch - '0');
+    }
+    return true;
+}
 
 std::string escapePointerToken(const std::string& t) {
     std::string out;
@@ -36,6 +53,23 @@ std::string SceneLoader::pointerText() const {
 
 void SceneLoader::fail(const std::string& reason) { throw SceneError(file_, pointerText(), reason); }
 
+void SceneLoader::countPart() {
+    if (++parts_ > kMaxPartsPerLoad)
+        fail("more than " + std::to_string(kMaxPartsPerLoad) +
+             " objects and components in one load (templates that multiply without bound?)");
+}
+
+template <class Fn>
+auto SceneLoader::guarded(Fn&& fn) {
+    // The JSON library throws on a value of the wrong type; report it at the position reached,
+    // like every other bad value, rather than letting the library's message escape.
+    try {
+        return fn();
+    } catch (const Json::exception& e) {
+        throw SceneError(file_, pointerText(), std::string("bad value: ") + e.what());
+    }
+}
+
 void SceneLoader::deferReference(const std::string& path, std::function<std::string(SceneObject*)> assign) {
     if (path.empty()) fail("empty reference (use null for none)");
     pending_.push_back({path, holder_, templateRoot_, std::move(assign), file_, pointerText()});
@@ -52,13 +86,19 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::buildScene(const std::str
     file_ = file;
     pointer_.clear();
     pending_.clear();
+    parts_ = 0;
+    nesting_ = 0;
+    return guarded([&] { return buildSceneChecked(doc); });
+}
+
+std::vector<std::unique_ptr<SceneObject>> SceneLoader::buildSceneChecked(const Json& doc) {
     if (!doc.is_object()) fail("expected a scene object {\"name\", \"objects\"}");
     if (!doc.contains("objects") || !doc["objects"].is_array()) {
         push("objects");
         fail("expected an array of objects");
     }
     std::vector<std::unique_ptr<SceneObject>> roots;
-    deferringFile_ = file;
+    deferringFile_ = file_;
     push("objects");
     for (size_t i = 0; i < doc["objects"].size(); ++i) {
         push(std::to_string(i));
@@ -77,6 +117,12 @@ std::unique_ptr<SceneObject> SceneLoader::buildTemplate(const Prefab& prefab) {
     file_ = prefab.file.empty() ? prefab.path : prefab.file;
     pointer_.clear();
     pending_.clear();
+    parts_ = 0;
+    nesting_ = 0;
+    return guarded([&] { return buildTemplateChecked(prefab); });
+}
+
+std::unique_ptr<SceneObject> SceneLoader::buildTemplateChecked(const Prefab& prefab) {
     const Json& desc = prefab.root.contains("root") ? prefab.root["root"] : prefab.root;
     if (prefab.root.contains("root")) push("root");
     auto obj = build(desc, nullptr, 0);
@@ -88,7 +134,14 @@ void SceneLoader::buildDeferred(SceneObject& holder, const DeferredContent& cont
     file_ = content.file;
     pointer_.clear();
     pending_.clear();
+    parts_ = 0;
+    // The nesting limit counts from the scene's root, as it did when the scene loaded.
+    nesting_ = static_cast<int>(std::count(content.pointer.begin(), content.pointer.end(), "children"));
     const Json doc = engine_.assets().readJson(content.file);
+    guarded([&] { buildDeferredChecked(holder, content, doc); });
+}
+
+void SceneLoader::buildDeferredChecked(SceneObject& holder, const DeferredContent& content, const Json& doc) {
     const Json* desc = &doc;
     for (const std::string& token : content.pointer) {
         push(token);
@@ -131,6 +184,7 @@ std::unique_ptr<SceneObject> SceneLoader::deferredInstance(const Json& desc) {
     if (!prefab) return nullptr;
     const Json& inner = prefab->root.contains("root") ? prefab->root["root"] : prefab->root;
     if (!inner.is_object() || inner.contains("template")) return nullptr;
+    countPart();
     auto obj = engine_.world().makeDetachedObject(name->get<std::string>());
     const std::vector<std::string> savedPointer = pointer_;
     try {
@@ -157,6 +211,7 @@ std::unique_ptr<SceneObject> SceneLoader::build(const Json& desc, SceneObject* t
         name = desc["name"].get<std::string>();
         pop();
     }
+    countPart();
     auto obj = engine_.world().makeDetachedObject(name);
     // A description without a template is its own template root for "~" references.
     SceneObject* root = templateRoot ? templateRoot : obj.get();
@@ -281,6 +336,7 @@ void SceneLoader::addComponents(SceneObject& o, const Json& list, SceneObject* t
                 push(key);
                 fail("unknown component property \"" + key + "\"");
             }
+        countPart();
         Component* comp = o.addComponent(*type);
         if (c.contains("enabled")) {
             push("enabled");
@@ -302,13 +358,17 @@ void SceneLoader::addComponents(SceneObject& o, const Json& list, SceneObject* t
 
 void SceneLoader::addChildren(SceneObject& o, const Json& list, SceneObject* templateRoot, int depth) {
     if (!list.is_array()) fail("expected an array of objects");
+    ++nesting_;
     for (size_t i = 0; i < list.size(); ++i) {
         push(std::to_string(i));
+        // Building, hooks and teardown all walk the tree recursively: bound its depth here.
+        if (nesting_ > kMaxNesting) fail("objects nested more than " + std::to_string(kMaxNesting) + " deep");
         auto child = build(list[i], templateRoot, depth);
         child->parent_ = &o;
         o.children_.push_back(std::move(child));
         pop();
     }
+    --nesting_;
 }
 
 void SceneLoader::applyOverrides(SceneObject& root, const Json& overrides) {
@@ -344,12 +404,10 @@ void SceneLoader::applyOverrides(SceneObject& root, const Json& overrides) {
             for (auto& [key, cov] : comps.items()) {
                 push(key);
                 // "Type" or "Type#n": the n-th component of that type on the object.
-                std::string typeName = key;
+                std::string typeName;
                 size_t nth = 0;
-                if (auto hash = key.find('#'); hash != std::string::npos) {
-                    typeName = key.substr(0, hash);
-                    nth = static_cast<size_t>(std::atoi(key.c_str() + hash + 1));
-                }
+                if (!parseComponentKey(key, typeName, nth))
+                    fail("expected \"Type\" or \"Type#n\" with n a component index, not \"" + key + "\"");
                 const TypeInfo* type = engine_.registry().find(typeName);
                 if (!type || !type->isComponent) fail("unknown component type \"" + typeName + "\"");
                 Component* comp = nullptr;
@@ -388,7 +446,7 @@ void SceneLoader::applyOverrides(SceneObject& root, const Json& overrides) {
     }
 }
 
-SceneObject* SceneLoader::resolvePath(const Pending& p, const std::vector<SceneObject*>& roots) const {
+SceneObject* SceneLoader::resolvePath(const Pending& p) const {
     const std::string& path = p.path;
     if (path[0] == '~') {
         if (!p.templateRoot) return nullptr;
@@ -401,8 +459,8 @@ SceneObject* SceneLoader::resolvePath(const Pending& p, const std::vector<SceneO
         const size_t slash = rest.find('/');
         const std::string_view rootName = rest.substr(0, slash);
         const std::string_view tail = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        for (SceneObject* r : roots)
-            if (r->name() == rootName) {
+        if (auto it = rootsByName_.find(rootName); it != rootsByName_.end())
+            for (SceneObject* r : it->second) {
                 SceneObject* found = tail.empty() ? r : r->find(tail);
                 if (found) return found;
             }
@@ -419,8 +477,13 @@ void SceneLoader::resolveAll(const std::vector<SceneObject*>& roots) {
         explicit RootsInScope(const std::vector<SceneObject*>& r) : saved(rootsBeingResolved) { rootsBeingResolved = &r; }
         ~RootsInScope() { rootsBeingResolved = saved; }
     } scope(roots);
+
+    // By name, in order: a path names its root, and scanning every root for every reference
+    // would make loading quadratic in the number of roots.
+    rootsByName_.clear();
+    for (SceneObject* r : roots) rootsByName_[r->name()].push_back(r);
     for (const Pending& p : pending) {
-        SceneObject* target = resolvePath(p, roots);
+        SceneObject* target = resolvePath(p);
         if (!target) throw SceneError(p.file, p.pointer, "no object at \"" + p.path + "\"");
         std::string err = p.assign(target);
         if (!err.empty()) throw SceneError(p.file, p.pointer, err);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct DeferredContent;
 
 class SceneLoader : public ReadContext {
 public:
+    // Limits that keep a hostile file from exhausting the stack or memory (docs/scene-format.md).
+    static constexpr int kMaxNesting = 100;              // levels of children below a root
+    static constexpr long kMaxPartsPerLoad = 250'000;    // objects plus components in one load
+
     explicit SceneLoader(Engine& engine);
 
     // The root objects of a scene document. Throws SceneError.
@@ -50,15 +55,21 @@ private:
         std::string pointer;
     };
 
+    template <class Fn>
+    auto guarded(Fn&& fn);
+    std::vector<std::unique_ptr<SceneObject>> buildSceneChecked(const Json& doc);
+    std::unique_ptr<SceneObject> buildTemplateChecked(const Prefab& prefab);
+    void countPart();
     std::unique_ptr<SceneObject> build(const Json& desc, SceneObject* templateRoot, int depth);
     std::unique_ptr<SceneObject> buildFromTemplate(const Json& desc, int depth);
     std::unique_ptr<SceneObject> deferredInstance(const Json& desc);
+    void buildDeferredChecked(SceneObject& holder, const DeferredContent& content, const Json& doc);
     void applyProperties(SceneObject& o, const Json& desc);
     void addComponents(SceneObject& o, const Json& list, SceneObject* templateRoot);
     void applyOverrides(SceneObject& root, const Json& overrides);
     void addChildren(SceneObject& o, const Json& list, SceneObject* templateRoot, int depth);
     void resolveAll(const std::vector<SceneObject*>& roots);
-    SceneObject* resolvePath(const Pending& p, const std::vector<SceneObject*>& roots) const;
+    SceneObject* resolvePath(const Pending& p) const;
     std::string pointerText() const;
 
     Engine& engine_;
@@ -69,6 +80,9 @@ private:
     SceneObject* holder_ = nullptr;
     SceneObject* templateRoot_ = nullptr;
     std::vector<Pending> pending_;
+    std::map<std::string, std::vector<SceneObject*>, std::less<>> rootsByName_;
+    long parts_ = 0;
+    int nesting_ = 0;
 };
 
 }  // namespace velmora

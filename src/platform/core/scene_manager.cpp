@@ -78,7 +78,12 @@ void SceneManager::build(const std::string& name, int index) {
     const std::string file = "scenes/" + name + ".json";
     Json doc = engine_.assets().readJson(file);
     SceneLoader loader(engine_);
-    auto roots = loader.buildScene(file, doc);
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    try {
+        roots = loader.buildScene(file, doc);
+    } catch (const SceneError& e) {
+        throw e.within(file);
+    }
     World& world = engine_.world();
     Scene& scene = world.replaceActiveScene(name, index);
     world.bringSceneToLife(std::move(roots), scene);

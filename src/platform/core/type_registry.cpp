@@ -201,7 +201,13 @@ void EventsType::read(void* v, const Json& j, ReadContext& ctx) const {
         const Json& b = j[i];
         if (!b.is_object()) ctx.fail("expected an event binding {\"target\", \"type\", \"op\", \"arg\"}");
         EventBinding& out = list->bindings[i];
-        const std::string typeName = b.value("type", std::string("SceneObject"));
+        std::string typeName = "SceneObject";
+        if (b.contains("type")) {
+            ctx.push("type");
+            if (!b["type"].is_string()) ctx.fail("expected a type name");
+            typeName = b["type"].get<std::string>();
+            ctx.pop();
+        }
         const TypeInfo* type = registry.find(typeName);
         if (!type) {
             ctx.push("type");
@@ -216,7 +222,13 @@ void EventsType::read(void* v, const Json& j, ReadContext& ctx) const {
         }
         out.type = type;
         out.op = op;
-        out.dynamic = b.value("dynamic", false);
+        out.dynamic = false;
+        if (b.contains("dynamic")) {
+            ctx.push("dynamic");
+            if (!b["dynamic"].is_boolean()) ctx.fail("expected true or false");
+            out.dynamic = b["dynamic"].get<bool>();
+            ctx.pop();
+        }
         if (!out.dynamic) {
             const OpArg given = b.contains("arg") ? argFromJson(b["arg"]) : OpArg{};
             if (!convertArg(given, op->arg, out.arg)) {

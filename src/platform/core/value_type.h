@@ -32,11 +32,18 @@ enum class ValueKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Color, Quat, 
 const char* valueKindName(ValueKind kind);
 
 // A scene file was refused: where (file, JSON pointer) and why.
+// `scene` is the scene file whose load reached the fault when `file` is a template inside it.
 struct SceneError : std::runtime_error {
-    SceneError(std::string file, std::string pointer, std::string reason)
-        : std::runtime_error(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + reason),
-          file(std::move(file)), pointer(std::move(pointer)), reason(std::move(reason)) {}
-    std::string file, pointer, reason;
+    SceneError(std::string file, std::string pointer, std::string reason, std::string scene = {})
+        : std::runtime_error((scene.empty() ? file : scene + " (template " + file + ")") + ": " +
+                             (pointer.empty() ? "/" : pointer) + ": " + reason),
+          file(std::move(file)), pointer(std::move(pointer)), reason(std::move(reason)), scene(std::move(scene)) {}
+    // The same fault as seen from loading `sceneFile`.
+    SceneError within(const std::string& sceneFile) const {
+        if (file == sceneFile || !scene.empty()) return *this;
+        return SceneError(file, pointer, reason, sceneFile);
+    }
+    std::string file, pointer, reason, scene;
 };
 
 // What a field needs while it is read from a scene file. The scene loader implements it.

@@ -73,7 +73,10 @@ void ComponentRefType<C>::read(void* v, const Json& j, ReadContext& ctx) const {
         return;
     }
     if (!j.is_string()) ctx.fail("expected a reference (an object path) or null");
-    auto [path, typeName] = splitComponentPath(j.get<std::string>());
+    // Plain variables, not a structured binding: clang before 16 cannot capture bindings in a lambda.
+    std::pair<std::string, std::string> parts = splitComponentPath(j.get<std::string>());
+    const std::string& path = parts.first;
+    std::string typeName = parts.second;
     const TypeRegistry* registry = &ctx.registry();
     ctx.deferReference(path, [ref, typeName, registry](SceneObject* o) -> std::string {
         Component* c = nullptr;

@@ -311,11 +311,12 @@ void World::destroyNow(SceneObject& o) {
     if (o.parent_) owner = &o.parent_->children_;
     else if (o.scene_) owner = &o.scene_->roots;
     if (!owner) return;
-    auto it = std::find_if(owner->begin(), owner->end(), [&](auto& p) { return p.get() == &o; });
-    if (it != owner->end()) {
+    // From the back: whole scenes are torn down last element first (destroyRoots).
+    auto it = std::find_if(owner->rbegin(), owner->rend(), [&](auto& p) { return p.get() == &o; });
+    if (it != owner->rend()) {
         // Take ownership out first: destructors must not run while the vector is being edited.
         std::unique_ptr<SceneObject> doomed = std::move(*it);
-        owner->erase(it);
+        owner->erase(std::next(it).base());
     }
 }
 
@@ -333,22 +334,26 @@ void World::keepAcrossLoads(SceneObject& object) {
     kept_->roots.push_back(std::move(moved));
 }
 
+void World::destroyRoots(Scene& scene) {
+    std::vector<Handle> roots;
+    for (auto& r : scene.roots) roots.push_back(r->handle_);
+    // Each root leaves the vector as it is destroyed, in scene order. Kept back to front
+    // meanwhile, the next one to go is always the last, so removing it shifts nothing: erasing
+    // from the front would make tearing down a scene quadratic in its number of roots.
+    std::reverse(scene.roots.begin(), scene.roots.end());
+    for (const Handle& h : roots)
+        if (auto* o = static_cast<SceneObject*>(h.resolve())) destroyNow(*o);
+    std::reverse(scene.roots.begin(), scene.roots.end());
+}
+
 void World::destroyEverything() {
-    for (Scene* s : {active_.get(), kept_.get()}) {
-        std::vector<Handle> roots;
-        for (auto& r : s->roots) roots.push_back(r->handle_);
-        for (const Handle& h : roots)
-            if (auto* o = static_cast<SceneObject*>(h.resolve())) destroyNow(*o);
-    }
+    for (Scene* s : {active_.get(), kept_.get()}) destroyRoots(*s);
     flushDestroys();
 }
 
 Scene& World::replaceActiveScene(std::string name, int buildIndex) {
     // Destroy the old scene's objects with their hooks, in scene order.
-    std::vector<Handle> roots;
-    for (auto& r : active_->roots) roots.push_back(r->handle_);
-    for (const Handle& h : roots)
-        if (auto* o = static_cast<SceneObject*>(h.resolve())) destroyNow(*o);
+    destroyRoots(*active_);
     flushDestroys();
     active_->roots.clear();
     active_->name = std::move(name);

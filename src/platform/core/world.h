@@ -100,6 +100,8 @@ private:
     void joinHookLists(Component& c);
     void leaveHookLists(Component& c);
     void destroyNow(SceneObject& o);
+    // Destroys every root `scene` holds now, in scene order, with their hooks.
+    void destroyRoots(Scene& scene);
     void destroyComponentNow(Component& c);
     void releaseTree(SceneObject& o);
     void setSceneRecursive(SceneObject& o, Scene* s);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/one_line.h"
 #include "platform/host/gl_backends.h"
 #include "platform/host/host_backend.h"
 #include "platform/host/host_options.h"
@@ -28,7 +29,8 @@ namespace {
 
 enum ExitStatus { kExitOk = 0, kExitOther = 1, kExitArguments = 2, kExitScript = 3, kExitRefused = 4 };
 
-void printError(const std::string& line) { std::fprintf(stderr, "error: %s\n", line.c_str()); }
+// Messages quote file names, keys and paths from outside: they stay one line.
+void printError(const std::string& line) { std::fprintf(stderr, "error: %s\n", oneLine(line).c_str()); }
 
 std::string defaultAssetRoot() {
     if (char* base = SDL_GetBasePath()) {
@@ -119,7 +121,7 @@ private:
         if (!o.scriptPath.empty()) {
             auto script = parseScript(scriptText, o.scriptPath, error);
             if (!script) return fail(kExitScript, error);
-            runner.emplace(engine_, backend_, std::move(*script), platformSelectorEnv());
+            runner.emplace(engine_, backend_, std::move(*script), platformSelectorEnv(engine_));
         }
 
         try {

@@ -175,7 +175,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& o, std::st
             o.offline = true;
         } else if (flag == "--ads") {
             if (!value(v)) return false;
-            o.ads.text = v;
+            if (!parseAdNetworkSettings(v, o.ads, error)) return false;
         } else if (flag == "--screenshot") {
             if (!value(v)) return false;
             if (v.empty()) return bad(v, "a file path");

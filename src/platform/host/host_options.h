@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/adsdk/ad_network_settings.h"
+
 namespace velmora {
 
 enum class HostMode { Desktop, Offscreen, Headless };
@@ -16,12 +18,6 @@ enum class HostMode { Desktop, Offscreen, Headless };
 struct PrefAssignment {
     std::string key;
     std::variant<int, float> value;
-};
-
-// What --ads configures in the simulated ad network (fill, latency, failures); kept as
-// written for the ads module to read.
-struct AdsNetworkSettings {
-    std::string text;  // as given, e.g. "fill=0.8,latency=1.5"
 };
 
 struct HostOptions {
@@ -37,7 +33,7 @@ struct HostOptions {
     uint64_t seed = 0;
     int width = 720, height = 1280;        // pixels
     bool offline = false;
-    AdsNetworkSettings ads;
+    AdNetworkSettings ads;                 // --ads, parsed
     std::string screenshotPath;
     bool debugDraw = false;                // developer markers drawn (desktop and offscreen)
     bool autoplay = false;

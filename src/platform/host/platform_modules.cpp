@@ -32,6 +32,9 @@
 #ifdef VELMORA_HAS_PICKING
 #include "platform/picking/scene_picking.h"
 #endif
+#ifdef VELMORA_HAS_ADSDK
+#include "platform/adsdk/ads_sdk_module.h"
+#endif
 
 namespace velmora {
 
@@ -89,12 +92,23 @@ void installPlatformModules(Engine& engine, const HostOptions& options) {
 #ifdef VELMORA_HAS_PICKING
     installScenePicking(engine);
 #endif
+#ifdef VELMORA_HAS_ADSDK
+    // After the renderer: the SDK fills the renderer's ad overlay.
+    installAdsSdk(engine, options.ads);
+#endif
     (void)engine;
-    (void)options;  // options.ads goes to the ad network's install once it exists
+    (void)options;
 }
 
-SelectorEnv platformSelectorEnv() {
+SelectorEnv platformSelectorEnv(Engine& engine) {
     SelectorEnv env;
+#ifdef VELMORA_HAS_ADSDK
+    env.adClosePoint = [&engine](std::string& why) -> std::optional<Vec2> {
+        if (AdsSdk* sdk = adsSdk(engine)) return sdk->closeControlPoint(why);
+        why = "ad:close: this build has no ads SDK";
+        return std::nullopt;
+    };
+#endif
 #ifdef VELMORA_HAS_UI
     env.uiScreenPoint = [](const SceneObject& o) { return uiScreenPoint(o); };
     env.isInteractableControl = [](const Component& c) { return isInteractableControl(c); };

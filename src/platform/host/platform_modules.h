@@ -15,7 +15,8 @@ void registerPlatformTypes(TypeRegistry& registry);
 // Adds every platform module's system and frame-phase handlers to `engine`; modules that take
 // settings from the command line (the ad network's --ads) read them from `options`.
 void installPlatformModules(Engine& engine, const HostOptions& options);
-// Selector queries answered by the UI module (empty answers when the build has no UI).
-SelectorEnv platformSelectorEnv();
+// Selector queries answered by the UI module and the ads SDK (empty answers when the build
+// has neither).
+SelectorEnv platformSelectorEnv(Engine& engine);
 
 }  // namespace velmora

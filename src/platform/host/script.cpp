@@ -327,6 +327,12 @@ std::optional<SceneObject*> ScriptRunner::resolveObject(const ScriptCommand& c, 
 }
 
 std::optional<Vec2> ScriptRunner::pointOf(const ScriptCommand& c, const Selector& sel) {
+    if (sel.base == Selector::Base::AdClose) {
+        std::string why = "ad:close: this build has no ads SDK";
+        auto p = env_.adClosePoint ? env_.adClosePoint(why) : std::nullopt;
+        if (!p) fail(c, why);
+        return p;
+    }
     auto o = resolveObject(c, sel);
     if (!o) return std::nullopt;
     std::string why;

@@ -39,6 +39,10 @@ std::optional<Selector> parseSelector(std::string_view text, std::string& error)
     };
     if (text.empty()) return fail("empty");
 
+    if (text == "ad:close") {
+        sel.base = Selector::Base::AdClose;
+        return sel;
+    }
     if (c.startsWith("on:")) {
         sel.base = Selector::Base::Control;
         c.i = 3;
@@ -227,6 +231,8 @@ std::optional<Selection> resolveSelector(const Selector& sel, const World& world
 
     Selection cur;
     switch (sel.base) {
+        case Selector::Base::AdClose:
+            return fail("ad:close is a point on the screen, not an object: use it with click, press, hold or drag");
         case Selector::Base::Path:
             cur.object = world.findByPath(sel.path);
             if (!cur.object) return fail("no object at " + sel.path);

@@ -1,5 +1,5 @@
 // Selectors of the automation interface: which object, component or value a script command
-// names (`/Root/Child`, `Type`, `SEL>>Type`, `.field`, `[i]`, `on:Type.Operation(ARG)`).
+// names (`/Root/Child`, `Type`, `SEL>>Type`, `.field`, `[i]`, `on:Type.Operation(ARG)`, `ad:close`).
 // Parsing is separate from resolution so that a script's selectors are checked before it runs;
 // resolution reads the live world every time.
 #pragma once
@@ -26,7 +26,7 @@ struct SelectorStep {
 };
 
 struct Selector {
-    enum class Base { Path, Type, Control } base = Base::Path;
+    enum class Base { Path, Type, Control, AdClose } base = Base::Path;
     std::string text;            // as written, for messages
     std::string path;            // Path: "/Root/Child"
     std::string typeName;        // Type; Control: the type whose operation a binding calls
@@ -43,6 +43,8 @@ std::optional<Selector> parseSelector(std::string_view text, std::string& error)
 struct SelectorEnv {
     std::function<std::optional<Vec2>(const SceneObject&)> uiScreenPoint;
     std::function<bool(const Component&)> isInteractableControl;
+    // `ad:close`: the close control of the ad on screen, or nullopt with the reason.
+    std::function<std::optional<Vec2>(std::string& why)> adClosePoint;
 };
 
 // What a selector names: an object, a component, or a value inside one (a registered field, a

@@ -28,6 +28,11 @@ void Input::setButton(const std::string& name, bool down) {
     }
 }
 
+void Input::blockPointerPresses() {
+    pointerWentDown_ = false;
+    std::erase_if(events_, [](const PointerEvent& e) { return e.kind != PointerEvent::Kind::Up; });
+}
+
 void Input::beginFrame() {
     pointerWentDown_ = pointerWentUp_ = false;
     keysDown_.clear();

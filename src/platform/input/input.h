@@ -59,6 +59,9 @@ public:
 
     // Applies the events queued since the last frame. Called by the engine first thing in a frame.
     void beginFrame();
+    // For what covers the whole screen (a full-screen ad): this frame's presses and moves reach
+    // nobody else. Releases still go through, so a press that began before ends cleanly.
+    void blockPointerPresses();
 
     // ---- queries ----------------------------------------------------------------------------
     bool pointerWentDown() const { return pointerWentDown_; }

@@ -1,0 +1,20 @@
+// The ads SDK's installation.
+#include "platform/adsdk/ads_sdk_module.h"
+
+#include "platform/adsdk/internal/network_runner.h"
+#include "platform/core/engine.h"
+
+namespace velmora {
+
+AdsSdk& installAdsSdk(Engine& engine, const AdNetworkSettings& settings, AdsSdkThreading threading) {
+    SimulatedNetwork network(settings, engine.settings().seed);
+    auto runner = threading == AdsSdkThreading::SdkThread ? makeSdkThreadRunner(std::move(network))
+                                                          : makeInlineRunner(std::move(network));
+    AdsSdk& sdk = engine.addSystem(std::make_unique<AdsSdk>(engine, settings, std::move(runner)));
+    // First thing after input: the SDK's answers reach the game before any hook of the frame,
+    // and a full-screen ad takes the frame's pointer presses before the UI sees them.
+    engine.onPhase(FramePhase::AfterInput, [&sdk] { sdk.beginFrame(); });
+    return sdk;
+}
+
+}  // namespace velmora
