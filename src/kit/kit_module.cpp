@@ -10,9 +10,11 @@
 #include "kit/fail_check.h"
 #include "kit/fly_ai.h"
 #include "kit/ik_control.h"
+#include "kit/ik_limbs.h"
 #include "kit/move_to_point.h"
 #include "kit/ray_cast.h"
 #include "kit/smooth_look_at.h"
+#include "kit/squash_on_touch.h"
 #include "kit/stealth.h"
 #include "kit/touch_button.h"
 #include "kit/touch_stick.h"
@@ -33,6 +35,7 @@ void registerKitTypes(TypeRegistry& r) {
     r.addComponent<Controller>("Controller");
     r.addRecord<IKPointsClass>("IKPointsClass");
     r.addComponent<IKControl>("IKControl");
+    r.addComponent<IKLimbs>("IKLimbs");
     r.addComponent<CheckTriggers>("CheckTriggers");
     r.addComponent<FailCheck>("FailCheck");
     r.addComponent<moveToPoint>("moveToPoint");
@@ -40,6 +43,7 @@ void registerKitTypes(TypeRegistry& r) {
     r.addEnum<SpawnState>("SpawnState", {{"SPAWNING", SpawnState::SPAWNING}, {"WAITING", SpawnState::WAITING}, {"COUNTING", SpawnState::COUNTING}});
     r.addRecord<Wave>("Wave");
     r.addComponent<WaveSpawner>("WaveSpawner");
+    r.addComponent<SquashOnTouch>("SquashOnTouch");
     r.addComponent<CeilingCraneController>("CeilingCraneController");
     r.addComponent<TouchStick>("TouchStick");
     r.addComponent<TouchButton>("TouchButton");

@@ -210,8 +210,8 @@ TEST_F(LoadTest, HandlersGoWithTheirComponentAndUnsubscribeRemovesExactlyThePair
     ad->load(AdRequestBuilder().build());
     run(0.6);
     EXPECT_TRUE(kept.heard.empty());
+    // Both gone from the loaded event: one unsubscribed, one dropped with its component.
     EXPECT_EQ(ad->on(AdEventKind::Loaded).handlerCount(), 0u);
-    EXPECT_EQ(ad->on(AdEventKind::Closed).handlerCount(), 1u);
 }
 
 TEST_F(LoadTest, DestroyedOrDroppedObjectsHearNothingMore) {

@@ -51,26 +51,11 @@ AdRequestBuilder& AdRequestBuilder::addExtra(std::string key, std::string value)
     return *this;
 }
 
-size_t AdEvent::handlerCount() {
-    std::erase_if(entries_, [](const Entry& e) { return !e.owner; });
-    return entries_.size();
-}
-
 void AdEvent::raise(const AdEventArgs& args) {
-    std::vector<uint64_t> ids;
-    ids.reserve(entries_.size());
-    for (const Entry& e : entries_) ids.push_back(e.id);
-    for (uint64_t id : ids) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
-        if (it == entries_.end()) continue;  // unsubscribed by an earlier handler
-        if (!it->owner) {
-            entries_.erase(it);  // its component is gone
-            continue;
-        }
-        // A copy: the handler may unsubscribe itself and so free the entry.
-        auto call = it->call;
-        call(args);
-    }
+    signal_.emit(args);
+    // Forget the pairs whose connection went with its owner, so subscriptions do not pile up.
+    if (handlers_.size() > signal_.size())
+        std::erase_if(handlers_, [](const Handler& h) { return !h.alive.alive(); });
 }
 
 // ---- ad objects -----------------------------------------------------------------------------------
@@ -82,9 +67,11 @@ void AdObject::load(const AdRequest& request) {
 
 void AdObject::destroy() {
     if (destroyed_) return;
-    if (sdk_) sdk_->traceCall("destroy", this);
     destroyed_ = true;
     loaded_ = false;
+    if (!sdk_) return;
+    sdk_->traceCall("destroy", this);
+    sdk_->releaseScreen(id_);
 }
 
 void BannerView::show() {
@@ -169,9 +156,7 @@ void AdsSdk::initialize(std::function<void()> onComplete, const Component* owner
     NetworkJob job;
     job.kind = NetworkJob::Kind::Initialize;
     job.seq = ++lastSeq_;
-    Pending p{job.seq, now() + settings_.latency, {}, std::move(onComplete), {}, owner != nullptr};
-    if (owner) p.owner = Ref<Component>(const_cast<Component*>(owner));
-    pending_.push_back(std::move(p));
+    pending_.push_back({job.seq, now() + settings_.latency, {}, 0, std::move(onComplete), owner ? Owner(owner) : Owner::permanent()});
     runner_->submit(std::move(job));
 }
 
@@ -210,7 +195,7 @@ void AdsSdk::submitLoad(AdObject& ad, const AdRequest& request) {
     job.format = ad.format();
     job.unit = ad.unit();
     job.reachable = reachability() != Reachability::None;
-    pending_.push_back({job.seq, now() + settings_.latency, ad.weak_from_this(), {}, {}, false});
+    pending_.push_back({job.seq, now() + settings_.latency, ad.weak_from_this(), ad.id(), {}});
     runner_->submit(std::move(job));
 }
 
@@ -221,9 +206,12 @@ void AdsSdk::submitShow(FullScreenAd& ad) {
     job.format = ad.format();
     job.unit = ad.unit();
     // One full-screen ad at a time; a shown ad needs a new load before it shows again.
-    job.ready = ad.loaded_ && !ad.spent_ && !screen_.ad;
-    if (job.ready) ad.spent_ = true;
-    pending_.push_back({job.seq, now(), ad.weak_from_this(), {}, {}, false});
+    job.ready = ad.loaded_ && !ad.spent_ && screenClaimedBy_ == 0;
+    if (job.ready) {
+        ad.spent_ = true;
+        screenClaimedBy_ = ad.id();
+    }
+    pending_.push_back({job.seq, now(), ad.weak_from_this(), ad.id(), {}});
     runner_->submit(std::move(job));
 }
 
@@ -233,7 +221,7 @@ void AdsSdk::submitFinish(FullScreenAd& ad, bool earned) {
     job.seq = ++lastSeq_;
     job.format = ad.format();
     job.unit = ad.unit();
-    pending_.push_back({job.seq, now(), ad.weak_from_this(), {}, {}, false});
+    pending_.push_back({job.seq, now(), ad.weak_from_this(), ad.id(), {}});
     runner_->submit(std::move(job));
 }
 
@@ -279,13 +267,16 @@ void AdsSdk::beginFrame() {
 void AdsSdk::deliver(const NetworkAnswer& answer, Pending& p) {
     if (answer.initialized) {
         traceEvent(nullptr, "initialized");
-        if (p.onInitialized && (!p.owned || p.owner)) p.onInitialized();
+        if (p.onInitialized && p.owner.alive()) p.onInitialized();
         return;
     }
     std::shared_ptr<AdObject> target = p.target.lock();
     for (const NetworkAnswer::Event& ev : answer.events) {
         // An ad object dropped or destroyed since it asked hears nothing more.
-        if (!target || target->destroyed_ || !target->sdk_) return;
+        if (!target || target->destroyed_ || !target->sdk_) {
+            releaseScreen(p.targetId);
+            return;
+        }
         switch (ev.kind) {
             case AdEventKind::Loaded: target->loaded_ = true; break;
             case AdEventKind::FailedToLoad: target->loaded_ = false; break;
@@ -293,8 +284,7 @@ void AdsSdk::deliver(const NetworkAnswer& answer, Pending& p) {
                 screen_ = Screen{std::static_pointer_cast<FullScreenAd>(target), now(), false};
                 break;
             case AdEventKind::Closed:
-                if (screen_.ad == target) screen_ = Screen{};
-                break;
+            case AdEventKind::FailedToShow: releaseScreen(target->id()); break;
             default: break;
         }
         traceEvent(target.get(), adEventName(ev.kind));
@@ -302,6 +292,11 @@ void AdsSdk::deliver(const NetworkAnswer& answer, Pending& p) {
         if (ev.kind == AdEventKind::EarnedReward) args.reward = {1, "Reward"};
         target->on(ev.kind).raise(args);
     }
+}
+
+void AdsSdk::releaseScreen(uint64_t id) {
+    if (screen_.ad && screen_.ad->id() == id) screen_ = Screen{};
+    if (screenClaimedBy_ == id) screenClaimedBy_ = 0;
 }
 
 void AdsSdk::moveScreenOn() {

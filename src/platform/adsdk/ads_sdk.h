@@ -20,6 +20,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/core/subscription.h"
 
 namespace velmora {
 
@@ -72,37 +73,37 @@ private:
 };
 
 // One event of an ad object. A handler is a member function of a component: it is called only
-// while that component lives, and unsubscribing removes exactly that (component, function) pair.
+// while that component lives (an owned connection), and unsubscribing removes exactly that
+// (component, function) pair, as a delegate list would.
 class AdEvent {
 public:
     template <class T>
     void subscribe(T& owner, void (T::*fn)(const AdEventArgs&)) {
-        entries_.push_back({++lastId_, Ref<Component>(&owner), &owner, keyOf(fn),
-                            [o = &owner, fn](const AdEventArgs& a) { (o->*fn)(a); }});
+        const Connection c = signal_.connect(Owner(&owner), [o = &owner, fn](const AdEventArgs& a) { (o->*fn)(a); });
+        if (c) handlers_.push_back({&owner, Owner(&owner), keyOf(fn), c});
     }
-    // Removes the first subscription of exactly this pair, as a delegate list would.
+    // Removes the first subscription of exactly this pair.
     template <class T>
     void unsubscribe(T& owner, void (T::*fn)(const AdEventArgs&)) {
         const std::string key = keyOf(fn);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->ownerAddress == &owner && it->key == key) {
-                entries_.erase(it);
+        for (auto it = handlers_.begin(); it != handlers_.end(); ++it)
+            if (it->owner == &owner && it->key == key) {
+                signal_.disconnect(it->connection);
+                handlers_.erase(it);
                 return;
             }
     }
-    // Live subscriptions (owners that are gone are dropped first).
-    size_t handlerCount();
-    // Calls every live handler subscribed when the call began, in subscription order; a
-    // handler removed meanwhile is skipped.
+    // Subscriptions still connected (an owner that has gone counts until the next raise).
+    size_t handlerCount() const { return signal_.size(); }
+    // Calls every live handler subscribed when the call began, in subscription order.
     void raise(const AdEventArgs& args);
 
 private:
-    struct Entry {
-        uint64_t id;
-        Ref<Component> owner;
-        const void* ownerAddress;
+    struct Handler {
+        const void* owner;
+        Owner alive;      // to forget pairs whose component went without unsubscribing
         std::string key;  // the member function's identity
-        std::function<void(const AdEventArgs&)> call;
+        Connection connection;
     };
     template <class F>
     static std::string keyOf(F fn) {
@@ -110,8 +111,8 @@ private:
         std::memcpy(key.data(), &fn, sizeof(fn));
         return key + typeid(F).name();
     }
-    std::vector<Entry> entries_;
-    uint64_t lastId_ = 0;
+    Signal<const AdEventArgs&> signal_;
+    std::vector<Handler> handlers_;
 };
 
 enum class AdSize { SmartBanner };  // the full width of the screen
@@ -233,9 +234,9 @@ private:
         uint64_t seq;
         double due;
         std::weak_ptr<AdObject> target;       // none for initialise
+        uint64_t targetId = 0;
         std::function<void()> onInitialized;  // initialise only
-        Ref<Component> owner;
-        bool owned = false;
+        Owner owner = Owner::permanent();     // whom onInitialized belongs to
     };
     struct Screen {
         std::shared_ptr<FullScreenAd> ad;
@@ -251,6 +252,8 @@ private:
     void traceEvent(const AdObject* ad, const char* event);
     template <class T>
     std::shared_ptr<T> adopt(std::shared_ptr<T> ad);
+    // The screen is free again of ad `id` (closed, failed, destroyed or dropped).
+    void releaseScreen(uint64_t id);
     void moveScreenOn();
     void takePointerPresses();
     void fillOverlay();
@@ -267,6 +270,7 @@ private:
     bool appPauseOnBackground_ = false;
     bool mediationConsent_ = false;
     Screen screen_;
+    uint64_t screenClaimedBy_ = 0;  // the ad whose show was accepted, until it closes or fails
     AdOverlay* overlay_;  // the renderer's overlay, or our own when nothing draws
     std::unique_ptr<AdOverlay> ownOverlay_;
 };

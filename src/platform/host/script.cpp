@@ -158,7 +158,7 @@ bool parseCommand(const std::string& name, ScriptCommand& c, const std::vector<S
         {"wait", Kind::Wait}, {"frames", Kind::Frames}, {"click", Kind::Click}, {"press", Kind::Press},
         {"release", Kind::Release}, {"hold", Kind::Hold}, {"drag", Kind::Drag}, {"key", Kind::Key},
         {"keydown", Kind::KeyDown}, {"keyup", Kind::KeyUp}, {"axis", Kind::Axis}, {"button", Kind::Button},
-        {"online", Kind::Online}, {"inspect", Kind::Inspect}, {"prefs", Kind::Prefs}, {"screenshot", Kind::Screenshot},
+        {"online", Kind::Online}, {"inspect", Kind::Inspect}, {"place", Kind::Place}, {"prefs", Kind::Prefs}, {"screenshot", Kind::Screenshot},
         {"quit", Kind::Quit},
     };
     if (name == "expect") return parseExpect(c, a, p, error);
@@ -206,6 +206,9 @@ bool parseCommand(const std::string& name, ScriptCommand& c, const std::vector<S
         case Kind::Button: return p.count(2, "button NAME down|up") && p.word(0, c.name) && p.choice(1, "down", "up");
         case Kind::Online: return p.count(1, "online yes|no") && p.choice(0, "yes", "no");
         case Kind::Inspect: return p.count(1, "inspect SEL") && p.selector(0);
+        case Kind::Place:
+            return p.count(4, "place SEL X Y Z") && p.selector(0) && p.number(1, "a local x") && p.number(2, "a local y") &&
+                   p.number(3, "a local z");
         case Kind::Prefs: return p.count(0, "prefs");
         case Kind::Screenshot: return p.count(1, "screenshot PATH") && p.word(0, c.name);
         case Kind::Quit: return p.count(0, "quit");
@@ -448,6 +451,13 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
             auto o = resolveObject(c, c.selectors[0]);
             if (!o) return false;
             engine_.trace().emit("inspect", inspectObject(**o));
+            return true;
+        }
+        case Kind::Place: {
+            // As something else in the game would move it: the object's own hooks decide what follows.
+            auto o = resolveObject(c, c.selectors[0]);
+            if (!o) return false;
+            (*o)->transform().setLocalPosition(Vec3(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])));
             return true;
         }
         case Kind::Prefs: {

@@ -21,7 +21,7 @@ struct ScriptCommand {
     enum class Kind {
         Wait, Frames, Click, Press, Release, Hold, Drag,
         PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp,
-        Key, KeyDown, KeyUp, Axis, Button, Online, Inspect, Prefs, Screenshot,
+        Key, KeyDown, KeyUp, Axis, Button, Online, Inspect, Place, Prefs, Screenshot,
         ExpectActive, ExpectValue, ExpectPref, ExpectPrefMissing, ExpectScene, ExpectTimescale, ExpectLog,
         Quit,
     };
