@@ -6,11 +6,10 @@
 
 #include <memory>
 
-#include "game_types.h"
+#include "game_modules.h"
 #include "level/game_manager.h"
 #include "platform/core/engine.h"
-#include "platform/host/host_options.h"
-#include "platform/host/platform_modules.h"
+#include "platform/platform_modules.h"
 
 using namespace velmora;
 
@@ -21,13 +20,12 @@ struct Game {
     std::unique_ptr<Engine> engine;
 
     Game() {
-        registerPlatformTypes(registry);
-        registerGameTypes(registry);
+        // Every module, as the headless binary installs them.
+        registerModules(registry, platformModules());
+        registerModules(registry, gameModules());
         engine = std::make_unique<Engine>(registry, EngineSettings{.assetRoot = VELMORA_ASSETS});
-        HostOptions options;
-        options.mode = HostMode::Headless;
-        installPlatformModules(*engine, options);
-        installGame(*engine);
+        installModules(*engine, platformModules());
+        installModules(*engine, gameModules());
         std::string error;
         engine->scenes().loadBuildList(error);
         engine->prefs().setInt("Level_Number", 12);

@@ -2,13 +2,12 @@
 // engine plus drawing it with the OpenGL ES renderer (Mesa's software rasteriser here).
 #include <benchmark/benchmark.h>
 
+#include "game_modules.h"
 #include "platform/core/engine.h"
-#include "platform/host/host_options.h"
-#include "platform/host/platform_modules.h"
+#include "platform/platform_modules.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/gl_surface.h"
 #include "platform/render/ui_module_source.h"
-#include "sandbox/sandbox_module.h"
 
 using namespace velmora;
 
@@ -16,12 +15,11 @@ namespace {
 
 void BM_OffscreenSandboxFrame(benchmark::State& state) {
     TypeRegistry registry;
-    registerPlatformTypes(registry);
-    registerSandboxTypes(registry);
+    registerModules(registry, platformModules());
+    registerModules(registry, gameModules(), {"sandbox"});
     Engine engine(registry, EngineSettings{.assetRoot = VELMORA_ASSETS});
-    HostOptions options;
-    options.mode = HostMode::Offscreen;
-    installPlatformModules(engine, options);
+    installModules(engine, platformModules());
+    installModules(engine, gameModules(), {}, {"sandbox"});
     OffscreenSurface surface;
     std::string error;
     if (!surface.create(SurfaceSettings{.width = 720, .height = 1280}, error)) {

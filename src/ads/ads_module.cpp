@@ -33,4 +33,9 @@ void registerAdsTypes(TypeRegistry& r) {
     r.addComponent<RewardedVideo>("RewardedVideo");
 }
 
+const Module modules::ads{
+    .name = "ads",
+    .registerTypes = registerAdsTypes,
+};
+
 }  // namespace velmora

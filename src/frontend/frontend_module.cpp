@@ -42,4 +42,9 @@ void registerFrontendTypes(TypeRegistry& r) {
     r.addComponent<SceneLink>("SceneLink");
 }
 
+const Module modules::frontend{
+    .name = "frontend",
+    .registerTypes = registerFrontendTypes,
+};
+
 }  // namespace velmora

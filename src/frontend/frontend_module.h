@@ -4,6 +4,8 @@
 // jet_selection.h, sounds_manager.h, sounds_manager_link.h, scene_link.h.
 #pragma once
 
+#include "platform/core/module.h"
+
 namespace velmora {
 
 class TypeRegistry;
@@ -11,5 +13,9 @@ class TypeRegistry;
 // Registers every front-end component, the record SelectedModelCharacteristics and the enum
 // SoundsLocation.
 void registerFrontendTypes(TypeRegistry& registry);
+
+namespace modules {
+extern const Module frontend;  // this module's line in the module table
+}  // namespace modules
 
 }  // namespace velmora

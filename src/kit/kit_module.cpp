@@ -49,4 +49,9 @@ void registerKitTypes(TypeRegistry& r) {
     r.addComponent<TouchButton>("TouchButton");
 }
 
+const Module modules::kit{
+    .name = "kit",
+    .registerTypes = registerKitTypes,
+};
+
 }  // namespace velmora

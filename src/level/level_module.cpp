@@ -11,4 +11,9 @@ void registerLevelTypes(TypeRegistry& r) {
     r.addComponent<gameManager>("gameManager");
 }
 
+const Module modules::level{
+    .name = "level",
+    .registerTypes = registerLevelTypes,
+};
+
 }  // namespace velmora

@@ -42,4 +42,9 @@ void registerPackingTypes(TypeRegistry& r) {
     r.addComponent<AutoPlayer>("AutoPlayer");
 }
 
+const Module modules::packing{
+    .name = "packing",
+    .registerTypes = registerPackingTypes,
+};
+
 }  // namespace velmora

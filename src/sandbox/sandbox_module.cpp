@@ -24,4 +24,9 @@ void registerSandboxTypes(TypeRegistry& registry) {
 
 void installSandbox(Engine&) {}
 
+const Module modules::sandbox{
+    .name = "sandbox",
+    .registerTypes = registerSandboxTypes,
+};
+
 }  // namespace velmora

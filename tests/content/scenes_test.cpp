@@ -13,27 +13,23 @@
 #include "packing/sequence_handler.h"
 #include "packing/tape_controller.h"
 #include "packing/tutorial_manager.h"
-#include "platform/picking/scene_picking.h"
 
 using namespace velmora;
 
 namespace {
 
-// The game fixture's type table, reused without its temporary asset folder.
-struct GameTypes : test::GameTest {
-    using GameTest::registerAll;
-};
+// Every module of the binary, registered and installed as the binary does.
+TypeRegistry& registerEverything(TypeRegistry& r) {
+    registerModules(r, platformModules());
+    registerModules(r, gameModules());
+    return r;
+}
 
 class ContentTest : public ::testing::Test {
 protected:
-    ContentTest() : engine(GameTypes::registerAll(registry), EngineSettings{.assetRoot = "assets"}) {
-        installTween(engine);
-        installPhysics(engine);
-        installAnim(engine);
-        installAudio(engine);
-        installRender(engine);
-        installUi(engine);
-        installScenePicking(engine);
+    ContentTest() : engine(registerEverything(registry), EngineSettings{.assetRoot = "assets"}) {
+        installModules(engine, platformModules());
+        installModules(engine, gameModules());
         engine.log().addListener(Owner::permanent(), [this](LogLevel level, const std::string& line) {
             if (level != LogLevel::Info) problems.push_back(line);
         });

@@ -11,16 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_module.h"
 #include "frontend/experience.h"
-#include "frontend/frontend_module.h"
-#include "platform/adsdk/ads_sdk_module.h"
-#include "platform/anim/anim_module.h"
-#include "platform/audio/audio_module.h"
+#include "game_modules.h"
 #include "platform/core/engine.h"
-#include "platform/render/render_module.h"
-#include "platform/tween/tween_module.h"
-#include "platform/ui/ui_module.h"
+#include "platform/platform_modules.h"
 #include "platform/ui/ui_queries.h"
 
 namespace velmora::test {
@@ -33,12 +27,8 @@ protected:
         : ownRoot_(assetRoot.empty() ? makeRoot() : std::filesystem::path()),
           engine(registerAll(registry), EngineSettings{.assetRoot = assetRoot.empty() ? ownRoot_.string() : assetRoot}) {
         Experience::IsOnce = false;  // a new process, as far as the consent panel knows
-        installUi(engine);
-        installTween(engine);
-        installAnim(engine);
-        installAudio(engine);
-        installRender(engine);
-        installAdsSdk(engine, {});
+        installModules(engine, platformModules(), {}, kPlatform);
+        installModules(engine, gameModules(), {}, kGame);
         engine.trace().setCallback([this](const Json& j) { events.push_back(j); });
         if (!ownRoot_.empty()) {
             writeAsset("scenes/build.json",
@@ -55,14 +45,12 @@ protected:
         if (!ownRoot_.empty()) std::filesystem::remove_all(ownRoot_);
     }
 
+    // The modules the front end uses, installed in the binary's order.
+    static inline const ModuleNames kPlatform = {"core", "ui", "tween", "anim", "audio", "render", "adsdk"};
+    static inline const ModuleNames kGame = {"ads", "frontend"};
     static TypeRegistry& registerAll(TypeRegistry& r) {
-        registerUiTypes(r);
-        registerTweenTypes(r);
-        registerAnimTypes(r);
-        registerAudioTypes(r);
-        registerRenderTypes(r);
-        registerFrontendTypes(r);
-        registerAdsTypes(r);
+        registerModules(r, platformModules(), kPlatform);
+        registerModules(r, gameModules(), kGame);
         return r;
     }
 

@@ -3,17 +3,14 @@
 #pragma once
 
 #include "../support/game_fixture.h"
-#include "kit/kit_module.h"
-#include "platform/nav/nav_module.h"
 
 namespace velmora::test {
 
 class KitTest : public GameTest {
 protected:
-    KitTest() {
-        registerNavTypes(registry);
-        registerKitTypes(registry);
-        installNav(engine);
+    KitTest()
+        : GameTest({"core", "ui", "tween", "physics", "nav", "anim", "audio", "render", "adsdk"},
+                   {"level", "ads", "packing", "frontend", "kit"}) {
         // Index 1 and 2 pace waves by a rule of their own; "Seek" keeps a scene's rates.
         engine.scenes().setBuildList({"MainMenu", "GamePlay", "Tutorial", "Seek"});
     }

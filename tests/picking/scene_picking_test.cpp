@@ -4,9 +4,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"
-#include "platform/physics/physics_module.h"
-#include "platform/picking/scene_picking.h"
-#include "platform/ui/ui_module.h"
+#include "platform/platform_modules.h"
 
 using namespace velmora;
 
@@ -22,11 +20,10 @@ struct Counter : Component {
 
 TEST(ScenePicking, TapOnObjectCallsItsTriggerUnlessUiCoversIt) {
     TypeRegistry reg;
-    registerUiTypes(reg);
-    registerPhysicsTypes(reg);
+    registerModules(reg, platformModules(), {"ui", "physics", "picking"});
     reg.addComponent<Counter>("Counter");
     Engine e(reg);
-    installScenePicking(e);
+    installModules(e, platformModules(), {}, {"ui", "physics", "picking"});
     SceneLoader loader(e);
     auto roots = loader.buildScene("test.json", Json::parse(R"({"objects": [
         {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},

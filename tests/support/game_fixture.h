@@ -11,32 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_module.h"
-#include "frontend/frontend_module.h"
-#include "level/level_module.h"
-#include "packing/packing_module.h"
-#include "platform/adsdk/ads_sdk_module.h"
-#include "platform/anim/anim_module.h"
-#include "platform/audio/audio_module.h"
+#include "game_modules.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"
-#include "platform/physics/physics_module.h"
-#include "platform/render/render_module.h"
-#include "platform/tween/tween_module.h"
-#include "platform/ui/ui_module.h"
+#include "platform/platform_modules.h"
 
 namespace velmora::test {
 
 class GameTest : public ::testing::Test {
 protected:
-    GameTest() : root_(makeRoot()), engine(registerAll(registry), EngineSettings{.assetRoot = root_.string()}) {
-        installTween(engine);
-        installPhysics(engine);
-        installAnim(engine);
-        installAudio(engine);
-        installRender(engine);
-        installUi(engine);
-        installAdsSdk(engine, {});
+    GameTest() : GameTest(kPlatform, kGame) {}
+    // A fixture of other modules (a kit's, say), still installed in the binary's order.
+    GameTest(const ModuleNames& platform, const ModuleNames& game)
+        : root_(makeRoot()), engine(registerAll(registry, platform, game), EngineSettings{.assetRoot = root_.string()}) {
+        installModules(engine, platformModules(), {}, platform);
+        installModules(engine, gameModules(), {}, game);
         engine.trace().setCallback([this](const Json& j) { events.push_back(j); });
         writeAsset("scenes/build.json", R"({"scenes": ["MainMenu", "GamePlay", "Tutorial"]})");
         writeAsset("scenes/MainMenu.json", R"({"objects": [{"name": "Menu"}]})");
@@ -45,17 +34,12 @@ protected:
     }
     ~GameTest() override { std::filesystem::remove_all(root_); }
 
-    static TypeRegistry& registerAll(TypeRegistry& r) {
-        registerUiTypes(r);
-        registerTweenTypes(r);
-        registerPhysicsTypes(r);
-        registerAnimTypes(r);
-        registerAudioTypes(r);
-        registerRenderTypes(r);
-        registerLevelTypes(r);
-        registerPackingTypes(r);
-        registerFrontendTypes(r);
-        registerAdsTypes(r);
+    // The modules the game's tests use, installed in the binary's order.
+    static inline const ModuleNames kPlatform = {"core", "ui", "tween", "physics", "anim", "audio", "render", "adsdk"};
+    static inline const ModuleNames kGame = {"level", "ads", "packing", "frontend"};
+    static TypeRegistry& registerAll(TypeRegistry& r, const ModuleNames& platform = kPlatform, const ModuleNames& game = kGame) {
+        registerModules(r, platformModules(), platform);
+        registerModules(r, gameModules(), game);
         return r;
     }
 

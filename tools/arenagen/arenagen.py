@@ -295,7 +295,7 @@ def hero():
 def dragon(name, pos, flying):
     skin = "dragon_red" if flying else "dragon_green"
     comps = [comp("Animator", controller="animators/Dragon.json"),
-             comp("NavAgent", speed=3.5, acceleration=6, angularSpeed=300, stoppingDistance=2.5, radius=0.7,
+             comp("NavAgent", speed=3.5, acceleration=6, angularSpeed=300, stoppingDistance=3.5, radius=0.7,
                   baseOffset=8 if flying else 0),
              comp("DragonAI", CanFLy=flying, curTarget="/Player", Flame="/%s/Flame" % name)]
     if flying:

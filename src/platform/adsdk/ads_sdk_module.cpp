@@ -13,8 +13,14 @@ AdsSdk& installAdsSdk(Engine& engine, const AdNetworkSettings& settings, AdsSdkT
     AdsSdk& sdk = engine.addSystem(std::make_unique<AdsSdk>(engine, settings, std::move(runner)));
     // First thing after input: the SDK's answers reach the game before any hook of the frame,
     // and a full-screen ad takes the frame's pointer presses before the UI sees them.
-    engine.onPhase(FramePhase::AfterInput, [&sdk] { sdk.beginFrame(); });
+    engine.onPhase(FramePhase::AfterInput, "adsdk: answers, then full-screen ad input", [&sdk] { sdk.beginFrame(); });
     return sdk;
 }
+
+// After the renderer in the table: the SDK fills the renderer's ad overlay.
+const Module modules::adsdk{
+    .name = "adsdk",
+    .install = [](Engine& engine, const ModuleSettings& settings) { installAdsSdk(engine, settings.adsNetwork); },
+};
 
 }  // namespace velmora

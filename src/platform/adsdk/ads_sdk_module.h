@@ -5,6 +5,7 @@
 
 #include "platform/adsdk/ad_network_settings.h"
 #include "platform/adsdk/ads_sdk.h"
+#include "platform/core/module.h"
 
 namespace velmora {
 
@@ -13,5 +14,9 @@ class Engine;
 enum class AdsSdkThreading { SdkThread, Inline };
 
 AdsSdk& installAdsSdk(Engine& engine, const AdNetworkSettings& settings, AdsSdkThreading threading = AdsSdkThreading::SdkThread);
+
+namespace modules {
+extern const Module adsdk;  // this module's line in the module table
+}  // namespace modules
 
 }  // namespace velmora

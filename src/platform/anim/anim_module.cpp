@@ -21,10 +21,16 @@ void installAnim(Engine& engine) {
         [&engine](const std::string& path, AssetStore& store, std::string& error) {
             return loadAnimatorController(path, store, engine.registry(), error);
         });
-    engine.onPhase(FramePhase::Animation, [&system] { system.advance(); });
-    engine.onPhase(FramePhase::AfterLateUpdate, [&system] { system.runIK(); });
+    engine.onPhase(FramePhase::Animation, "anim: animators", [&system] { system.advance(); });
+    engine.onPhase(FramePhase::AfterLateUpdate, "anim: inverse kinematics", [&system] { system.runIK(); });
 }
 
 AnimationSystem& animation(Engine& engine) { return *engine.system<AnimationSystem>(); }
+
+const Module modules::anim{
+    .name = "anim",
+    .registerTypes = registerAnimTypes,
+    .install = [](Engine& engine, const ModuleSettings& settings) { installAnim(engine); },
+};
 
 }  // namespace velmora

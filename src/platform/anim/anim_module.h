@@ -6,6 +6,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/anim/state_hook.h"
+#include "platform/core/module.h"
 
 namespace velmora {
 
@@ -19,5 +20,9 @@ void registerAnimTypes(TypeRegistry& registry);
 void installAnim(Engine& engine);
 // The installed system; installAnim must have run on `engine`.
 AnimationSystem& animation(Engine& engine);
+
+namespace modules {
+extern const Module anim;  // this module's line in the module table
+}  // namespace modules
 
 }  // namespace velmora

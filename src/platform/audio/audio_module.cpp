@@ -37,8 +37,8 @@ void installAudio(Engine& engine, bool openDevice) {
     AudioSystem& sys = engine.addSystem(std::make_unique<AudioSystem>(engine));
     engine.assets().addLoader<AudioClip>(loadClip);
     engine.assets().addLoader<AudioMixer>(loadMixer);
-    engine.onPhase(FramePhase::Animation, [&sys, &engine] { sys.update(engine.time().unscaledDeltaTime()); });
-    engine.onPhase(FramePhase::EndOfFrame, [&sys] { sys.publishIfChanged(); });
+    engine.onPhase(FramePhase::Animation, "audio: sources and voices", [&sys, &engine] { sys.update(engine.time().unscaledDeltaTime()); });
+    engine.onPhase(FramePhase::EndOfFrame, "audio: publish changed sources", [&sys] { sys.publishIfChanged(); });
     engine.app().addPauseListener(sys.lifetime(), [&sys](bool paused) { sys.setPaused(paused); });
     if (openDevice) sys.openOutput(makeSdlAudioOutput());
 }
@@ -48,5 +48,11 @@ AudioSystem& audio(Engine& engine) {
     installAudio(engine, false);
     return *engine.system<AudioSystem>();
 }
+
+const Module modules::audio{
+    .name = "audio",
+    .registerTypes = registerAudioTypes,
+    .install = [](Engine& engine, const ModuleSettings& settings) { installAudio(engine, settings.openAudioDevice); },
+};
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_bank.h"
+#include "platform/core/module.h"
 
 namespace velmora {
 
@@ -26,5 +27,9 @@ void installAudio(Engine& engine, bool openDevice = false);
 // The engine's audio system; installs it (without a device) if that has not been done.
 // Install at start-up: installing from inside a frame phase handler is not supported.
 AudioSystem& audio(Engine& engine);
+
+namespace modules {
+extern const Module audio;  // this module's line in the module table
+}  // namespace modules
 
 }  // namespace velmora

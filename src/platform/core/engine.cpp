@@ -44,60 +44,128 @@ void Engine::openPrefs(const std::string& path) {
     });
 }
 
-void Engine::runPhase(FramePhase phase) {
-    auto& handlers = phases_[static_cast<int>(phase)];
-    for (size_t i = 0; i < handlers.size(); ++i) handlers[i]();
+const char* framePhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::AfterInput: return "AfterInput";
+        case FramePhase::PhysicsStep: return "PhysicsStep";
+        case FramePhase::Tweens: return "Tweens";
+        case FramePhase::Animation: return "Animation";
+        case FramePhase::AfterLateUpdate: return "AfterLateUpdate";
+        case FramePhase::UI: return "UI";
+        case FramePhase::EndOfFrame: return "EndOfFrame";
+    }
+    return "?";
+}
+
+// The frame, written once: frame() runs this table and describeFrame() prints it. A step with a
+// pass is the engine's own work; a step without one runs the handlers modules added to its phase.
+const std::vector<Engine::FrameStage>& Engine::frameTable() {
+    static const std::vector<FrameStage> table = {
+        {"input", false, {
+            {"main-thread posts", &Engine::drainPosts, {}},
+            {"input events", &Engine::applyInput, {}},
+            {nullptr, nullptr, FramePhase::AfterInput},
+        }},
+        {"start", false, {
+            {"start hooks", &Engine::runStartHooks, {}},
+        }},
+        {"physics", true, {
+            {"physics-step hooks", &Engine::runPhysicsStepHooks, {}},
+            {nullptr, nullptr, FramePhase::PhysicsStep},
+        }},
+        {"frame", false, {
+            {"frame hooks", &Engine::runFrameHooks, {}},
+            {"timed routines", &Engine::resumeRoutines, {}},
+            {"scheduled calls", &Engine::runScheduledCalls, {}},
+            {nullptr, nullptr, FramePhase::Tweens},
+            {nullptr, nullptr, FramePhase::Animation},
+        }},
+        {"after frame", false, {
+            {"after-frame hooks", &Engine::runAfterFrameHooks, {}},
+            {nullptr, nullptr, FramePhase::AfterLateUpdate},
+        }},
+        {"UI", false, {
+            {nullptr, nullptr, FramePhase::UI},
+            {"event-pass hooks", &Engine::runEventPassHooks, {}},
+        }},
+        {"end of frame", false, {
+            {"deferred destroys", &Engine::flushDestroys, {}},
+            {"scene load", &Engine::applySceneLoad, {}},
+            {nullptr, nullptr, FramePhase::EndOfFrame},
+        }},
+    };
+    return table;
 }
 
 void Engine::frame(double unscaledSeconds, double realNow) {
     realClock_ = realNow >= 0 ? realNow : realClock_ + unscaledSeconds;
     time_.beginFrame(unscaledSeconds, realClock_);
-
-    // 1. Input and work handed over from other threads.
-    mainThread_.drain();
-    input_.beginFrame();
-    runPhase(FramePhase::AfterInput);
-
-    // 2. Start hooks of components that have not started.
-    world_->runStartHooks();
-
-    // 3. Physics steps from accumulated scaled time: hooks, then the step and its contacts.
-    physicsAccumulator_ += time_.deltaTime();
-    while (physicsAccumulator_ >= Time::kFixedStep - 1e-7) {
-        physicsAccumulator_ -= Time::kFixedStep;
-        time_.setInFixedStep(true);
-        world_->runHookPass(kHookPhysicsStep);
-        runPhase(FramePhase::PhysicsStep);
-        time_.setInFixedStep(false);
+    for (const FrameStage& stage : frameTable()) {
+        if (!stage.perPhysicsStep) {
+            runStage(stage);
+            continue;
+        }
+        // Physics steps from accumulated scaled time.
+        physicsAccumulator_ += time_.deltaTime();
+        while (physicsAccumulator_ >= Time::kFixedStep - 1e-7) {
+            physicsAccumulator_ -= Time::kFixedStep;
+            time_.setInFixedStep(true);
+            runStage(stage);
+            time_.setInFixedStep(false);
+        }
     }
+}
 
-    // 4. Frame hooks, timed routines, scheduled calls, tweens and animation.
-    world_->runHookPass(kHookUpdate);
-    routines_->resumeDue();
-    calls_->runDue();
-    runPhase(FramePhase::Tweens);
-    runPhase(FramePhase::Animation);
+void Engine::runStage(const FrameStage& stage) {
+    for (const FrameStep& step : stage.steps) {
+        if (step.pass) (this->*step.pass)();
+        else runPhase(step.phase);
+    }
+}
 
-    // 5. After-frame hooks and the inverse-kinematics pass.
-    world_->runHookPass(kHookLateUpdate);
-    runPhase(FramePhase::AfterLateUpdate);
+void Engine::runPhase(FramePhase phase) {
+    auto& handlers = phases_[static_cast<int>(phase)];
+    // By index: a handler may add handlers while it runs (a deque keeps the running one in place).
+    for (size_t i = 0; i < handlers.size(); ++i) handlers[i].run();
+}
 
-    // 6. UI: pointer events to widgets, then the immediate-mode event pass.
-    runPhase(FramePhase::UI);
+void Engine::drainPosts() { mainThread_.drain(); }
+void Engine::applyInput() { input_.beginFrame(); }
+void Engine::runStartHooks() { world_->runStartHooks(); }
+void Engine::runPhysicsStepHooks() { world_->runHookPass(kHookPhysicsStep); }
+void Engine::runFrameHooks() { world_->runHookPass(kHookUpdate); }
+void Engine::resumeRoutines() { routines_->resumeDue(); }
+void Engine::runScheduledCalls() { calls_->runDue(); }
+void Engine::runAfterFrameHooks() { world_->runHookPass(kHookLateUpdate); }
+void Engine::runEventPassHooks() {
+    // Once per primary-pointer event of this frame, then once for the frame itself.
     for (const EventPassEvent& ev : input_.eventPassEvents()) {
         input_.setCurrentEvent(ev);
         world_->runHookPass(kHookEventPass);
     }
     input_.setCurrentEvent({EventPassEvent::Kind::Frame, input_.pointerPosition()});
     world_->runHookPass(kHookEventPass);
+}
+void Engine::flushDestroys() { world_->flushDestroys(); }
+void Engine::applySceneLoad() { scenes_->applyPending(); }
 
-    // 7. Deferred destruction, then a requested scene load.
-    world_->flushDestroys();
-    scenes_->applyPending();
-    runPhase(FramePhase::EndOfFrame);
-
-    // 8. Render.
-    runPhase(FramePhase::Render);
+std::string Engine::describeFrame() const {
+    std::string out;
+    int n = 0;
+    for (const FrameStage& stage : frameTable()) {
+        out += std::to_string(++n) + ". " + stage.name;
+        if (stage.perPhysicsStep) out += " (once per 0.02 s physics step of scaled time)";
+        out += "\n";
+        for (const FrameStep& step : stage.steps) {
+            if (step.pass) {
+                out += "   " + std::string(step.name) + "\n";
+                continue;
+            }
+            out += "   [" + std::string(framePhaseName(step.phase)) + "]\n";
+            for (const PhaseHandler& h : phases_[static_cast<int>(step.phase)]) out += "     " + h.name + "\n";
+        }
+    }
+    return out;
 }
 
 static SceneObject* place(Engine& e, std::unique_ptr<SceneObject> obj, const Vec3& position, const Quat& rotation,

@@ -29,7 +29,8 @@
 
 namespace velmora {
 
-// Points in the frame at which module systems run, in frame order.
+// Points in the frame at which module systems run, in frame order. The host draws after the
+// frame, outside it.
 enum class FramePhase {
     AfterInput,      // after input is applied, before start hooks
     PhysicsStep,     // after each step's physics-step hooks: simulate, then deliver contacts
@@ -38,8 +39,9 @@ enum class FramePhase {
     AfterLateUpdate, // inverse-kinematics pass
     UI,              // pointer events to widgets, then the immediate-mode event pass
     EndOfFrame,      // after deferred destroys and the scene load
-    Render,
 };
+constexpr int kFramePhaseCount = 7;
+const char* framePhaseName(FramePhase phase);
 
 struct EngineSettings {
     std::string assetRoot = "assets";
@@ -105,11 +107,45 @@ public:
         auto it = systems_.find(std::type_index(typeid(S)));
         return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
     }
-    // Runs `fn` at `phase` in every frame, after the handlers added before it.
-    void onPhase(FramePhase phase, std::function<void()> fn) { phases_[static_cast<int>(phase)].push_back(std::move(fn)); }
+    // Runs `fn` at `phase` in every frame, after the handlers added before it (modules add
+    // theirs in module-table order). `name` ("audio: sources") is what --describe frame prints.
+    void onPhase(FramePhase phase, std::string name, std::function<void()> fn) {
+        phases_[static_cast<int>(phase)].push_back({std::move(name), std::move(fn)});
+    }
+    // The frame as it runs, one line per step: its stages, the engine's own passes and each
+    // phase's named handlers, in order (`velmora --describe frame`).
+    std::string describeFrame() const;
 
 private:
+    struct PhaseHandler {
+        std::string name;
+        std::function<void()> run;
+    };
+    // One step of the frame table (engine.cpp): an engine pass, or a phase's handler list.
+    struct FrameStep {
+        const char* name;
+        void (Engine::*pass)();
+        FramePhase phase;
+    };
+    struct FrameStage {
+        const char* name;
+        bool perPhysicsStep;  // runs once per physics step the frame's time holds
+        std::vector<FrameStep> steps;
+    };
+    static const std::vector<FrameStage>& frameTable();
+    void runStage(const FrameStage& stage);
     void runPhase(FramePhase phase);
+    void drainPosts();
+    void applyInput();
+    void runStartHooks();
+    void runPhysicsStepHooks();
+    void runFrameHooks();
+    void resumeRoutines();
+    void runScheduledCalls();
+    void runAfterFrameHooks();
+    void runEventPassHooks();
+    void flushDestroys();
+    void applySceneLoad();
 
     TypeRegistry& registry_;
     EngineSettings settings_;
@@ -126,7 +162,7 @@ private:
     std::unique_ptr<AssetStore> assets_;
     std::map<std::type_index, std::shared_ptr<void>> systems_;
     // A deque: a handler may add handlers while it runs without moving the running one.
-    std::deque<std::function<void()>> phases_[8];
+    std::deque<PhaseHandler> phases_[kFramePhaseCount];
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     int screenWidth_, screenHeight_;

@@ -16,8 +16,9 @@
 #include "platform/host/host_backend.h"
 #include "platform/host/host_options.h"
 #include "platform/host/inspect.h"
-#include "platform/host/platform_modules.h"
 #include "platform/host/script.h"
+#include "platform/host/selector_env.h"
+#include "platform/platform_modules.h"
 
 #ifndef VELMORA_VERSION
 #define VELMORA_VERSION "0.0.0"
@@ -72,6 +73,17 @@ std::unique_ptr<HostBackend> makeBackend(const HostOptions& o, std::string& erro
     return nullptr;
 }
 
+// What the modules' installs read from the command line.
+ModuleSettings moduleSettings(const HostOptions& o) {
+    return {
+        .openAudioDevice = o.mode == HostMode::Desktop,
+        .adsNetwork = o.ads,
+        .offline = o.offline,
+        // Developer markers only where something is drawn, and only when asked for.
+        .debugDraw = o.debugDraw && o.mode != HostMode::Headless,
+    };
+}
+
 // Everything after the engine exists: failures are traced as well as printed.
 class HostRun {
 public:
@@ -107,8 +119,9 @@ private:
 
         std::string error;
         if (!backend_.start(engine_, error)) return fail(kExitOther, error);
-        installPlatformModules(engine_, options_);
-        if (setup_.install) setup_.install(engine_);
+        const ModuleSettings modules = moduleSettings(o);
+        installModules(engine_, platformModules(), modules);
+        installModules(engine_, setup_.modules, modules);
 
         if (!engine_.scenes().loadBuildList(error)) return fail(kExitRefused, "refused: " + error);
         if (engine_.scenes().buildIndexOf(o.scene) < 0) {
@@ -186,10 +199,20 @@ int runHost(int argc, char** argv, const HostSetup& setup) {
     }
 
     TypeRegistry registry;
-    registerPlatformTypes(registry);
-    if (setup.registerTypes) setup.registerTypes(registry);
+    registerModules(registry, platformModules());
+    registerModules(registry, setup.modules);
 
     if (o.describe) {
+        if (o.describeType == "frame") {
+            // The frame the binary runs: every module installed, nothing opened or drawn.
+            Engine engine(registry);
+            ModuleSettings modules = moduleSettings(o);
+            modules.openAudioDevice = false;
+            installModules(engine, platformModules(), modules);
+            installModules(engine, setup.modules, modules);
+            std::fputs(engine.describeFrame().c_str(), stdout);
+            return kExitOk;
+        }
         if (o.describeType.empty()) {
             std::printf("%s\n", describeRegistry(registry).dump(2).c_str());
             return kExitOk;

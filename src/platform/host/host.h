@@ -1,9 +1,11 @@
 // The run loop of the velmora binary for the desktop, offscreen and headless hosts, and the
 // automation interface around it (command line, scripts, trace; docs/automation.md). The game
-// hands over its type registration and installation; everything else happens here.
+// hands over its module table; everything else happens here.
 #pragma once
 
 #include <functional>
+
+#include "platform/core/module.h"
 
 namespace velmora {
 
@@ -12,10 +14,8 @@ class TypeRegistry;
 
 // What the game gives the host, filled with designated initializers.
 struct HostSetup {
-    // Registers the game's component types, records and enumerations.
-    std::function<void(TypeRegistry&)> registerTypes{};
-    // Adds the game's systems; runs after every platform module is installed.
-    std::function<void(Engine&)> install{};
+    // The game's module table: registered and installed after every platform module.
+    ModuleTable modules{};
     // Starts the game playing itself for `rounds` rounds (-1: --autoplay without a count);
     // runs once the first scene has loaded. Empty when the game has no autoplay.
     std::function<void(Engine&, int rounds)> autoplay{};

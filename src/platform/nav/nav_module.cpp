@@ -18,7 +18,13 @@ void installNav(Engine& engine) {
     if (engine.system<NavigationSystem>()) return;
     NavigationSystem& nav = engine.addSystem(std::make_unique<NavigationSystem>(engine));
     engine.scenes().addLoadedListener(nav.lifetime(), [&nav](Scene&) { nav.rebuild(); });
-    engine.onPhase(FramePhase::Animation, [&nav, &engine] { nav.update(engine.time().deltaTime()); });
+    engine.onPhase(FramePhase::Animation, "nav: agents", [&nav, &engine] { nav.update(engine.time().deltaTime()); });
 }
+
+const Module modules::nav{
+    .name = "nav",
+    .registerTypes = registerNavTypes,
+    .install = [](Engine& engine, const ModuleSettings& settings) { installNav(engine); },
+};
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/engine.h"
+#include "platform/core/module.h"
 #include "platform/core/type_registry.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_mesh_settings.h"
@@ -17,5 +18,9 @@ void registerNavTypes(TypeRegistry& registry);
 // Adds the NavigationSystem: it builds the mesh whenever a scene has loaded and steps the agents
 // at FramePhase::Animation with scaled time. Installing twice does nothing more.
 void installNav(Engine& engine);
+
+namespace modules {
+extern const Module nav;  // this module's line in the module table
+}  // namespace modules
 
 }  // namespace velmora

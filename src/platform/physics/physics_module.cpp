@@ -20,7 +20,13 @@ void registerPhysicsTypes(TypeRegistry& registry) {
 void installPhysics(Engine& engine) {
     if (engine.system<PhysicsSystem>()) return;
     PhysicsSystem& system = engine.addSystem(std::make_unique<PhysicsSystem>(engine));
-    engine.onPhase(FramePhase::PhysicsStep, [&system] { system.step(); });
+    engine.onPhase(FramePhase::PhysicsStep, "physics: step the world, then deliver contacts", [&system] { system.step(); });
 }
+
+const Module modules::physics{
+    .name = "physics",
+    .registerTypes = registerPhysicsTypes,
+    .install = [](Engine& engine, const ModuleSettings& settings) { installPhysics(engine); },
+};
 
 }  // namespace velmora

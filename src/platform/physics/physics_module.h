@@ -2,6 +2,8 @@
 // its frame-phase handler for an engine.
 #pragma once
 
+#include "platform/core/module.h"
+
 namespace velmora {
 
 class TypeRegistry;
@@ -12,5 +14,9 @@ void registerPhysicsTypes(TypeRegistry& registry);
 // Adds the PhysicsSystem and runs its step at FramePhase::PhysicsStep. Call before objects
 // with colliders become active.
 void installPhysics(Engine& engine);
+
+namespace modules {
+extern const Module physics;  // this module's line in the module table
+}  // namespace modules
 
 }  // namespace velmora

@@ -22,4 +22,9 @@ void installScenePicking(Engine& engine) {
     });
 }
 
+const Module modules::picking{
+    .name = "picking",
+    .install = [](Engine& engine, const ModuleSettings& settings) { installScenePicking(engine); },
+};
+
 }  // namespace velmora

@@ -3,6 +3,8 @@
 // that object (an EventTrigger) then get the pointer as a UI control would.
 #pragma once
 
+#include "platform/core/module.h"
+
 namespace velmora {
 
 class Engine;
@@ -10,5 +12,9 @@ class SceneObject;
 
 // Installs the camera-ray picker into the engine's UI system (installs UI and physics if needed).
 void installScenePicking(Engine& engine);
+
+namespace modules {
+extern const Module picking;  // this module's line in the module table
+}  // namespace modules
 
 }  // namespace velmora

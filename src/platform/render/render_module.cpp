@@ -22,7 +22,17 @@ void installRender(Engine& engine) {
     registerTextureAssets(engine.assets());
     registerMaterialAssets(engine.assets());
     RenderWorld& world = engine.addSystem(std::make_unique<RenderWorld>(engine));
-    engine.onPhase(FramePhase::Animation, [&world, &engine] { world.simulateParticles(engine.time().deltaTime()); });
+    engine.onPhase(FramePhase::Animation, "render: particles", [&world, &engine] { world.simulateParticles(engine.time().deltaTime()); });
 }
+
+const Module modules::render{
+    .name = "render",
+    .registerTypes = registerRenderTypes,
+    .install =
+        [](Engine& engine, const ModuleSettings& settings) {
+            installRender(engine);
+            if (settings.debugDraw) engine.system<RenderWorld>()->setDebugDrawOn(true);
+        },
+};
 
 }  // namespace velmora

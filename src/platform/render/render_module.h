@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/core/engine.h"
+#include "platform/core/module.h"
 #include "platform/core/type_registry.h"
 #include "platform/render/ad_overlay.h"
 #include "platform/render/gl_renderer.h"
@@ -32,5 +33,9 @@ void registerRenderTypes(TypeRegistry& registry);
 // engine's asset store, the RenderWorld system, and the particle step at FramePhase::Animation.
 // Call before scenes are built, so that their renderers find the system when they are enabled.
 void installRender(Engine& engine);
+
+namespace modules {
+extern const Module render;  // this module's line in the module table
+}  // namespace modules
 
 }  // namespace velmora

@@ -19,7 +19,7 @@ void registerTweenTypes(TypeRegistry& registry) {
 void installTween(Engine& engine) {
     if (engine.system<TweenSystem>()) return;
     TweenSystem& system = engine.addSystem(std::make_unique<TweenSystem>(engine));
-    engine.onPhase(FramePhase::Tweens, [&system] { system.update(); });
+    engine.onPhase(FramePhase::Tweens, "tween: tweens", [&system] { system.update(); });
 }
 
 TweenSystem& tweens(Engine& engine) {
@@ -27,5 +27,11 @@ TweenSystem& tweens(Engine& engine) {
     installTween(engine);
     return *engine.system<TweenSystem>();
 }
+
+const Module modules::tween{
+    .name = "tween",
+    .registerTypes = registerTweenTypes,
+    .install = [](Engine& engine, const ModuleSettings& settings) { installTween(engine); },
+};
 
 }  // namespace velmora

@@ -47,7 +47,13 @@ void installUi(Engine& engine) {
         }
         return true;
     });
-    engine.onPhase(FramePhase::UI, [&ui] { ui.processPointerEvents(); });
+    engine.onPhase(FramePhase::UI, "ui: pointer events to widgets", [&ui] { ui.processPointerEvents(); });
 }
+
+const Module modules::ui{
+    .name = "ui",
+    .registerTypes = registerUiTypes,
+    .install = [](Engine& engine, const ModuleSettings& settings) { installUi(engine); },
+};
 
 }  // namespace velmora

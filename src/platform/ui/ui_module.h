@@ -4,6 +4,8 @@
 // ui_system.h, queries for other modules in ui_queries.h.
 #pragma once
 
+#include "platform/core/module.h"
+
 namespace velmora {
 
 class Engine;
@@ -16,5 +18,9 @@ void registerUiTypes(TypeRegistry& registry);
 // Adds the UI system and routes pointer events at FramePhase::UI. Install before loading scenes
 // (canvases and buttons already alive are picked up, but only once, here).
 void installUi(Engine& engine);
+
+namespace modules {
+extern const Module ui;  // this module's line in the module table
+}  // namespace modules
 
 }  // namespace velmora
