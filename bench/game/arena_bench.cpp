@@ -6,13 +6,12 @@
 #include <cmath>
 #include <memory>
 
-#include "game_types.h"
+#include "game_modules.h"
 #include "kit/squash_on_touch.h"
 #include "kit/wave_spawner.h"
 #include "platform/core/asset_store.h"
 #include "platform/core/engine.h"
-#include "platform/host/host_options.h"
-#include "platform/host/platform_modules.h"
+#include "platform/platform_modules.h"
 
 using namespace velmora;
 
@@ -24,13 +23,12 @@ struct Arena {
     double clock = 0;
 
     explicit Arena(int enemies) {
-        registerPlatformTypes(registry);
-        registerGameTypes(registry);
+        // Every module, as the headless binary installs them.
+        registerModules(registry, platformModules());
+        registerModules(registry, gameModules());
         engine = std::make_unique<Engine>(registry, EngineSettings{.assetRoot = VELMORA_ASSETS});
-        HostOptions options;
-        options.mode = HostMode::Headless;
-        installPlatformModules(*engine, options);
-        installGame(*engine);
+        installModules(*engine, platformModules());
+        installModules(*engine, gameModules());
         std::string error;
         engine->scenes().loadBuildList(error);
         engine->scenes().loadNow("Arena");

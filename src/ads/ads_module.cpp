@@ -3,6 +3,7 @@
 
 #include "ads/ads_calling_script.h"
 #include "ads/ads_manager.h"
+#include "ads/banner_room.h"
 #include "ads/banner_status.h"
 #include "ads/concent_and_policy.h"
 #include "ads/mob_ads_network.h"
@@ -31,6 +32,7 @@ void registerAdsTypes(TypeRegistry& r) {
     r.addComponent<ConcentAndPolicy>("ConcentAndPolicy");
     r.addComponent<NewBehaviourScript>("NewBehaviourScript");
     r.addComponent<RewardedVideo>("RewardedVideo");
+    r.addComponent<BannerRoom>("BannerRoom");
 }
 
 const Module modules::ads{

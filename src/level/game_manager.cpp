@@ -225,7 +225,6 @@ void gameManager::Oka_Settings() {
     if (hud) hud->setActive(true);
     IsGameStart = true;
     setListener(1);
-    askForAd(adLocation::Resume);
 }
 
 void gameManager::OpenUrl(const std::string& url) { engine().app().openUrl(url); }
@@ -350,6 +349,7 @@ void gameManager::Resume() {
     if (hud) hud->setActive(true);
     IsGameStart = true;
     setListener(1);
+    askForAd(adLocation::Resume);
 }
 
 void gameManager::Menu() {

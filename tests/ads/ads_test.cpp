@@ -3,6 +3,7 @@
 // end-to-end scripts do not show.
 #include "../support/game_fixture.h"
 #include "ads/ads_manager.h"
+#include "ads/concent_and_policy.h"
 #include "ads/mob_ads_network.h"
 #include "level/game_manager.h"
 #include "level/save_keys.h"
@@ -204,6 +205,37 @@ TEST_F(AdsTest, ASecondAdsObjectInALaterSceneRemovesItselfAndTheFirstKeepsItsSta
     EXPECT_EQ(adsRoots, 1);
     // The copy made no SDK call of its own.
     for (const std::string& c : adCalls()) EXPECT_NE(c, "initialize");
+}
+
+}  // namespace
+
+namespace {
+
+// The consent components: an answer asked once and kept; the silent one overwrites a refusal.
+TEST_F(AdsTest, ConsentIsAskedOnceAndTheSilentComponentOverwritesARefusal) {
+    auto scene = [](const char* type) {
+        return Json{{"objects",
+                     {adsObject({"i-1"}),
+                      {{"name", "Consent"},
+                       {"components", {{{"type", type}, {"fields", Json::object()}}}},
+                       {"children", {{{"name", "Panel"}, {"active", false}}}}}}}};
+    };
+    Json first = scene("ConcentAndPolicy");
+    first["objects"][1]["components"][0]["fields"] = {{"consentPanel", "/Consent/Panel"}};
+    loadScene("MainMenu", first.dump());
+    run(1);
+    EXPECT_TRUE(at("/Consent/Panel").activeSelf());
+    at("/Consent").getComponent<ConcentAndPolicy>()->Decline();
+    EXPECT_EQ(engine.prefs().getInt(keys::kConsentSet, -1), 0);
+    EXPECT_FALSE(at("/Consent/Panel").activeSelf());
+    run(1.1);
+    EXPECT_TRUE(MobAdsNetwork::instance->initialized);
+    EXPECT_TRUE(MobAdsNetwork::instance->CreateAdRequest().nonPersonalised());
+
+    loadScene("GamePlay", scene("NewBehaviourScript").dump());
+    run(0.1);
+    EXPECT_EQ(engine.prefs().getInt(keys::kConsentSet), 1);
+    EXPECT_FALSE(MobAdsNetwork::instance->CreateAdRequest().nonPersonalised());
 }
 
 }  // namespace

@@ -379,7 +379,7 @@ def scene():
             obj("Click", comps=[comp("AudioSource", clip="builtin:click", mixer=MIXER, group="Sounds")]),
             obj("Win", comps=[comp("AudioSource", clip="builtin:win", mixer=MIXER, group="Sounds")]),
             obj("Fail", comps=[comp("AudioSource", clip="builtin:fail", mixer=MIXER, group="Sounds")])]),
-        obj("GameManager", comps=[comp("gameManager", WritesProgress=False, BgmSFX="/Audio/Music", BtnSFX="/Audio/Click",
+        obj("GameManager", comps=[comp("gameManager", WritesProgress=False, IsGameStart=True, BgmSFX="/Audio/Music", BtnSFX="/Audio/Click",
                                        LevelWinSFx="/Audio/Win", LevelFail="/Audio/Fail", Loading="/Canvas/Loading",
                                        Dialogs=["/Canvas/PausePanel", "/Canvas/CompletePanel", "/Canvas/LastCompletePanel",
                                                 "/Canvas/FailPanel", "/Canvas/PausePanel"])]),

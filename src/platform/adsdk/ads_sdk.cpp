@@ -72,15 +72,20 @@ void AdObject::destroy() {
     if (!sdk_) return;
     sdk_->traceCall("destroy", this);
     sdk_->releaseScreen(id_);
+    sdk_->overlayStale_ = true;
 }
 
 void BannerView::show() {
-    if (sdk_) sdk_->traceCall("show", this);
+    if (!sdk_) return;
+    sdk_->traceCall("show", this);
+    sdk_->overlayStale_ = true;
     if (!destroyed_) visible_ = true;
 }
 
 void BannerView::hide() {
-    if (sdk_) sdk_->traceCall("hide", this);
+    if (!sdk_) return;
+    sdk_->traceCall("hide", this);
+    sdk_->overlayStale_ = true;
     if (!destroyed_) visible_ = false;
 }
 
@@ -260,8 +265,12 @@ void AdsSdk::beginFrame() {
     if (screen_.ad) {
         moveScreenOn();
         takePointerPresses();
+        overlayStale_ = true;  // its countdowns move every frame
     }
+    // Nothing changed and nothing counts down: the overlay stays as it is.
+    if (!overlayStale_) return;
     fillOverlay();
+    overlayStale_ = screen_.ad != nullptr;
 }
 
 void AdsSdk::deliver(const NetworkAnswer& answer, Pending& p) {
@@ -270,6 +279,7 @@ void AdsSdk::deliver(const NetworkAnswer& answer, Pending& p) {
         if (p.onInitialized && p.owner.alive()) p.onInitialized();
         return;
     }
+    overlayStale_ = true;
     std::shared_ptr<AdObject> target = p.target.lock();
     for (const NetworkAnswer::Event& ev : answer.events) {
         // An ad object dropped or destroyed since it asked hears nothing more.
@@ -295,6 +305,7 @@ void AdsSdk::deliver(const NetworkAnswer& answer, Pending& p) {
 }
 
 void AdsSdk::releaseScreen(uint64_t id) {
+    overlayStale_ = true;
     if (screen_.ad && screen_.ad->id() == id) screen_ = Screen{};
     if (screenClaimedBy_ == id) screenClaimedBy_ = 0;
 }
@@ -321,6 +332,12 @@ void AdsSdk::takePointerPresses() {
         screen_.finishing = true;
         submitFinish(*screen_.ad, false);
     }
+}
+
+float AdsSdk::bannerHeight() const {
+    if (!overlay_->banner.visible || overlay_->banner.position != BannerPosition::Top) return 0;
+    const AdOverlayLayout l = layoutAdOverlay(*overlay_, engine_.screenWidth(), engine_.screenHeight());
+    return l.bannerMax.y - l.bannerMin.y;
 }
 
 std::optional<Vec2> AdsSdk::closeControlPoint(std::string& why) const {

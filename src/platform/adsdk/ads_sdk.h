@@ -215,6 +215,9 @@ public:
     // nullopt with `why` set while none is up or its close does not work yet.
     std::optional<Vec2> closeControlPoint(std::string& why) const;
 
+    // The height in screen pixels of the banner drawn now over the top of the screen; 0 when none.
+    float bannerHeight() const;
+
     // ---- the frame --------------------------------------------------------------------------------
     // The first step of every frame: hands over the answers due by now (in due order), moves
     // the ad on screen on and lets it take this frame's pointer presses.
@@ -270,7 +273,8 @@ private:
     bool appPauseOnBackground_ = false;
     bool mediationConsent_ = false;
     Screen screen_;
-    uint64_t screenClaimedBy_ = 0;  // the ad whose show was accepted, until it closes or fails
+    uint64_t screenClaimedBy_ = 0;
+    bool overlayStale_ = true;  // something drawn may have changed since the overlay was filled  // the ad whose show was accepted, until it closes or fails
     AdOverlay* overlay_;  // the renderer's overlay, or our own when nothing draws
     std::unique_ptr<AdOverlay> ownOverlay_;
 };

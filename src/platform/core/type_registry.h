@@ -75,6 +75,13 @@ public:
         return *this;
     }
 
+    // A class-wide variable, shown (and set by scene files) as a field of every instance.
+    template <class M>
+    TypeBuilder& classField(std::string name, M* variable) {
+        info_.fields.push_back({std::move(name), &valueTypeOf<M>(), [variable](void*) -> void* { return variable; }});
+        return *this;
+    }
+
     template <class R, class Owner>
     TypeBuilder& op(std::string name, R (Owner::*fn)()) {
         return add(std::move(name), ArgKind::None, [fn](void* s, const OpArg&) { (cast<Owner>(s)->*fn)(); });
