@@ -76,10 +76,14 @@ void MainMenuController::onStart() {
         prefs.setInt(keys::kFirstTime, 1);
     }
     const int privacy = prefs.getInt(keys::kPrivacy);
+    // A scene without a privacy panel (level selection) raises none, so Isprivacy stays false
+    // there and the back key keeps working.
     if (privacy == 0) {
-        show(Effects, false);
-        show(PrivacyPanel, true);
-        Isprivacy = true;
+        if (PrivacyPanel) {
+            show(Effects, false);
+            show(PrivacyPanel, true);
+            Isprivacy = true;
+        }
     } else if (privacy == 1) {
         show(Effects, true);
         showScreens();
@@ -113,6 +117,7 @@ void MainMenuController::openPrivacyPage() { engine().app().openUrl(FrontendLink
 
 void MainMenuController::mainToPrivacyNext() {
     play(btnSound);
+    if (!PrivacyPanel) return;
     show(Effects, false);
     show(PrivacyPanel, true);
     Isprivacy = true;

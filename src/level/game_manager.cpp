@@ -91,13 +91,16 @@ void gameManager::onCreate() {
     Engine& e = engine();
     e.time().setTimeScale(1);
     e.time().setTargetFrameRate(60);
-    // A stored number outside the table (0 on a fresh store) plays the nearest valid level.
+    // A stored number outside the table (0 on a fresh store) plays the nearest valid level, and
+    // that level is written back: progress counts from the level that is played.
     const int stored = WritesProgress ? e.prefs().getInt(keys::kLevelNumber) : 1;
     const int count = std::max(1, static_cast<int>(AllLevelsData.size()));
     const int number = std::clamp(stored, 1, count);
-    if (number != stored)
+    if (number != stored) {
         e.log().warning("\"Level_Number\" is " + std::to_string(stored) + ", outside 1.." + std::to_string(count) +
                         "; playing level " + std::to_string(number));
+        if (WritesProgress) e.prefs().setInt(keys::kLevelNumber, number);
+    }
     LevelNumber = number - 1;
     if (!instance) instance = this;
     // Going to the background during play opens the pause panel, so the level waits for the
@@ -249,7 +252,8 @@ void gameManager::OnTap(bool isTap) {
 // ---- outcome ------------------------------------------------------------------------------------
 
 void gameManager::OnLevelComplete() {
-    if (IsCompleted) return;
+    // A level ends once: a completion reported after the failure has begun is ignored.
+    if (IsCompleted || isGameOver) return;
     engine().app().vibrate();
     startRoutine(completionSequence());
     IsCompleted = true;
@@ -309,7 +313,8 @@ void gameManager::leaveFor(const std::string& scene, float secondsToWait) {
 
 Routine gameManager::loadingWait(std::string scene, float secondsToWait) {
     if (Loading) Loading->setActive(true);
-    co_await wait::seconds(secondsToWait);
+    // Real seconds: an outcome sequence still running may slow or stop the time meanwhile.
+    co_await wait::realSeconds(secondsToWait);
     engine().scenes().load(scene);
 }
 

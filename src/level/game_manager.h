@@ -67,6 +67,9 @@ public:
     // menu then leave every saved key of the campaign as it is.
     bool WritesProgress = true;
 
+    // The level has its outcome (completed or failed); a later report is ignored.
+    bool levelHasEnded() const { return IsCompleted || isGameOver; }
+
     static void describe(TypeBuilder<gameManager>& t);
 
     void onCreate() override;

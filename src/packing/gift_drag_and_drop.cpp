@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics_system.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/ui_system.h"
 
 namespace velmora {
 
@@ -44,7 +45,11 @@ void GameobjectDragAndDrop::onUpdate() {
     const Vec2 pointer = input.pointerPosition();
     if (input.pointerWentDown()) {
         RaycastHit hit;
-        target = Ref<SceneObject>(ReturnClickedObject(hit));
+        // A panel over the game (pause, settings, a popup) takes the press, as it does for
+        // buttons and puzzle pieces: no gift is picked through it.
+        const UiSystem* ui = engine().system<UiSystem>();
+        const bool overUi = ui && ui->hitTest(pointer);
+        target = Ref<SceneObject>(overUi ? nullptr : ReturnClickedObject(hit));
         if (target) {
             isMouseDrag = true;
             // A new pick clears the last placement's mark, so this gift hops back if let go.

@@ -118,6 +118,8 @@ void TapeController::passFirstTaping(SequenceHandler& sequence) {
 }
 
 void TapeController::Results() {
+    // The level ended while the roll was lifting (the countdown ran out): no second outcome.
+    if (gameManager::instance && gameManager::instance->levelHasEnded()) return;
     SequenceHandler* sequence = SequenceHandler::instance;
     switch (judgeTape(Progress)) {
         case TapeVerdict::TooShort:

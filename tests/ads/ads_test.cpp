@@ -156,6 +156,7 @@ TEST_F(AdsTest, ARewardEarnedOutsideALevelGrantsNothing) {
     // An offer made in a level whose scene has gone by the time the reward comes: nothing either.
     loadScene("GamePlay", Json{{"objects", {level()}}}.dump());
     run(1);
+    events.clear();  // the level's start writes the level it mends the missing number to
     m.ShowRewardedAd();
     EXPECT_TRUE(m.OnFailReward);
     m.RewardedVideo();

@@ -131,14 +131,15 @@ TEST_F(ScriptRunTest, TimePassesOnlyInTimedCommands) {
 TEST_F(ScriptRunTest, GesturesReachTheInputInTheirFrames) {
     // UI points: /Ui/Off (100,200), /Ui/Play (100,400), /Ui/Yes (100,600).
     const Outcome o = run("click /Ui/Play\nframes 2\ndrag /Ui/Off /Ui/Yes 0.05\nframes 1\nhold /Ui/Play 0.04\nframes 1\n"
-                          "click /Ui/Off\npress /Ui/Yes\nframes 1");
+                          "click /Ui/Off\npress /Ui/Yes\nframes 2");
     ASSERT_EQ(o.state, ScriptRunner::State::Finished) << runner->error();
     EXPECT_EQ(log->events, (std::vector<std::string>{
                                "f1 down 100,400", "f2 up 100,400",                                 // click
                                "f3 down 100,200", "f4 move 100,333", "f5 move 100,466",            // drag, a move a frame
                                "f6 move 100,600", "f6 up 100,600",                                 // ... ends on SEL2
                                "f7 down 100,400", "f10 up 100,400",                                // hold 0.04 s
-                               "f11 down 100,200", "f11 up 100,200", "f11 down 100,600",           // a click's up comes first
+                               // a click's up comes first, and a press lasts the frame it went down in
+                               "f11 down 100,200", "f12 up 100,200", "f12 down 100,600",
                            }));
 }
 
@@ -159,6 +160,9 @@ TEST_F(ScriptRunTest, ExpectsCompareAsDocumented) {
         {"expect /Level1/Stage is inactive", true},  // its own flag is on, its parent's is off
         {"expect /Level2/Stage is active", true},
         {"expect /Level1 is active", false},
+        {"expect /Level1 is gone", false},
+        {"expect /Level9 is gone", true},
+        {"expect /Level1/Nothing is gone", true},
         {"expect Probe is active", true},
         {"expect Probe.speed == 0.1", true},
         {"expect Probe.count == 2.0", true},

@@ -1,6 +1,8 @@
 // Input state per frame: pointer edges, a key tapped for one frame, touches and their phases.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/input/input.h"
 
 using namespace velmora;
@@ -80,6 +82,73 @@ TEST(Input, NamedButtonsGoDownOnceAndStayHeld) {
     EXPECT_TRUE(in.buttonHeld("Jump"));
     in.setButton("Jump", false);
     EXPECT_FALSE(in.buttonHeld("Jump"));
+}
+
+// A press and its release that arrive between two frames still show as held for one frame.
+TEST(Input, PressAndReleaseInOneBatchAreHeldForTheFrameTheyWentDown) {
+    struct Case {
+        const char* what;
+        std::function<void(Input&)> pressAndRelease;
+        std::function<bool(const Input&)> held;
+        std::function<bool(const Input&)> wentUp;
+    };
+    const Case cases[] = {
+        {"key", [](Input& in) { in.keyDown("Escape"), in.keyUp("Escape"); }, [](const Input& in) { return in.keyHeld("Escape"); },
+         [](const Input& in) { return in.keyWentUp("Escape"); }},
+        {"pointer", [](Input& in) { in.pointerDown({5, 5}), in.pointerUp(); }, [](const Input& in) { return in.pointerHeld(); },
+         [](const Input& in) { return in.pointerWentUp(); }},
+        {"touch", [](Input& in) { in.touchDown(2, {5, 5}), in.touchUp(2); }, [](const Input& in) { return in.pointerHeld(); },
+         [](const Input& in) { return in.pointerWentUp(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input in;
+        c.pressAndRelease(in);
+        in.beginFrame();
+        EXPECT_TRUE(c.held(in));
+        EXPECT_FALSE(c.wentUp(in));
+        in.beginFrame();
+        EXPECT_FALSE(c.held(in));
+        EXPECT_TRUE(c.wentUp(in));
+    }
+
+    // What was fed after the early release keeps its place behind it.
+    Input in;
+    in.pointerDown({1, 1});
+    in.pointerUp();
+    in.pointerDown({7, 7});
+    in.beginFrame();
+    ASSERT_EQ(in.pointerEvents().size(), 1u);
+    in.beginFrame();
+    ASSERT_EQ(in.pointerEvents().size(), 2u);
+    EXPECT_EQ(in.pointerEvents()[0].kind, PointerEvent::Kind::Up);
+    EXPECT_EQ(in.pointerEvents()[1].kind, PointerEvent::Kind::Down);
+    EXPECT_TRUE(in.pointerWentDown());
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(7, 7));
+}
+
+TEST(Input, SuspendedInputDropsWhatIsFedAndLetsGoOfWhatIsHeld) {
+    Input in;
+    in.keyDown("Space");
+    in.pointerDown({4, 4});
+    in.beginFrame();
+    in.keyDown("C");  // queued before the switch: dropped too
+    in.setSuspended(true);
+    in.keyTap("Escape");
+    in.pointerDown({9, 9});
+    in.beginFrame();
+    EXPECT_FALSE(in.keyHeld("Space"));
+    EXPECT_TRUE(in.keyWentUp("Space"));
+    EXPECT_FALSE(in.keyHeld("C"));
+    EXPECT_FALSE(in.keyHeld("Escape"));
+    EXPECT_FALSE(in.pointerHeld());
+    EXPECT_TRUE(in.pointerWentUp());
+    ASSERT_EQ(in.pointerEvents().size(), 1u);
+    EXPECT_EQ(in.pointerEvents()[0].kind, PointerEvent::Kind::Cancel);
+    in.setSuspended(false);
+    in.keyTap("Escape");
+    in.beginFrame();
+    EXPECT_TRUE(in.keyWentDown("Escape"));
 }
 
 // The event pass sees the primary pointer only: a second finger's events, and a move with no

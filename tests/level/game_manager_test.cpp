@@ -1,5 +1,7 @@
 // The level controller: countdown, outcome sequences, progress writes and navigation, played
 // on a small gameplay scene with the controller's panels and level roots.
+#include <tuple>
+
 #include "../support/game_fixture.h"
 #include "level/countdown_display.h"
 #include "level/game_manager.h"
@@ -87,17 +89,24 @@ TEST_F(GameManagerTest, StartShowsTheStoredLevelAndTheObjectivePanel) {
     EXPECT_EQ(engine.prefs().getInt(keys::kLevelFor1stTime), 1);
 }
 
-TEST_F(GameManagerTest, StoredLevelOutsideTheTablePlaysTheNearestAndWritesNothing) {
+TEST_F(GameManagerTest, StoredLevelOutsideTheTablePlaysTheNearestAndWritesItBack) {
     for (auto [stored, index] : {std::pair{0, 0}, std::pair{-3, 0}, std::pair{99, 49}}) {
         engine.prefs().setInt(keys::kLevelNumber, stored);
         loadScene("GamePlay", gameplayScene(std::vector<float>(50, 0)));
         events.clear();
         step();
         EXPECT_EQ(gameManager::instance->LevelNumber, index) << stored;
-        EXPECT_EQ(engine.prefs().getInt(keys::kLevelNumber), stored);
-        EXPECT_EQ(prefWrites(keys::kLevelNumber), 0);
+        // Progress counts from the level played: completing it then writes the next one.
+        EXPECT_EQ(engine.prefs().getInt(keys::kLevelNumber), index + 1) << stored;
     }
     EXPECT_TRUE(engine.log().contains("\"Level_Number\" is 0, outside 1..50; playing level 1"));
+
+    engine.prefs().setInt(keys::kLevelNumber, 0);
+    loadScene("GamePlay", gameplayScene(std::vector<float>(50, 0)));
+    step();
+    gameManager::instance->OnLevelComplete();
+    run(1.1);
+    EXPECT_EQ(engine.prefs().getInt(keys::kLevelNumber), 2);
 }
 
 TEST_F(GameManagerTest, CountdownDisplayAndAlarm) {
@@ -203,13 +212,63 @@ TEST_F(GameManagerTest, FailureFreezesAndSilencesAndVibratesOnce) {
     run(0.6);
     EXPECT_EQ(engine.time().timeScale(), 0.0f);
     EXPECT_EQ(audio(engine).listenerVolume(), 0.0f);
-    // Only IsCompleted guards a completion: a report after a failure still runs it.
-    gm.OnLevelComplete();
-    EXPECT_TRUE(gm.IsCompleted);
     // Retry after a failure writes nothing.
     events.clear();
     gm.Retry();
     EXPECT_EQ(prefWrites(keys::kLevelNumber), 0);
+}
+
+// A level ends once: a completion reported after the failure began (the countdown ran out while
+// a good last taping was lifting) changes nothing, and Retry replays the same level.
+TEST_F(GameManagerTest, CompletionAfterAFailureIsIgnored) {
+    gameManager& gm = startLevel(12, 0.3f);
+    gm.OK_Objective();
+    run(0.4);
+    ASSERT_TRUE(gm.isGameOver);
+    gm.OnLevelComplete();
+    run(0.6);
+    gm.OnLevelComplete();
+    EXPECT_FALSE(gm.IsCompleted);
+    EXPECT_FALSE(gm.isLevelCompButRetry);
+    EXPECT_FALSE(shown("/Canvas/Complete"));
+    EXPECT_EQ(engine.time().timeScale(), 0.0f);
+    gm.Retry();
+    run(1.5);  // the completion sequence, had it started, would run on now at time scale 1
+    EXPECT_EQ(prefWrites(keys::kLevelNumber), 0);
+    EXPECT_EQ(engine.prefs().getInt("levels_0_12"), 0);
+    ASSERT_NE(gameManager::instance, nullptr);
+    EXPECT_EQ(gameManager::instance->LevelNumber, 11);
+
+    // The rewarded pass after a failure is not a second outcome: it still writes its progress.
+    gameManager& again = *gameManager::instance;
+    again.OnLevelFail();
+    again.OnFailAndRewardComplete();
+    EXPECT_EQ(engine.prefs().getInt(keys::kLevelNumber), 13);
+}
+
+// Next, Retry or Menu pressed before the completion sequence has slowed the scene: the loading
+// wait still takes its time at normal speed.
+TEST_F(GameManagerTest, LoadingWaitRunsAtNormalSpeedWhateverTheOutcomeDoes) {
+    using Leave = void (gameManager::*)();
+    const std::tuple<const char*, Leave, double, const char*> cases[] = {
+        {"Next", &gameManager::Next, 3.0, "GamePlay"},
+        {"Retry", &gameManager::Retry, 1.0, "GamePlay"},
+        {"Menu", &gameManager::Menu, 7.0, "MainMenu"},
+    };
+    for (auto [what, leave, seconds, scene] : cases) {
+        SCOPED_TRACE(what);
+        gameManager& gm = startLevel(10);
+        gm.OnLevelComplete();
+        run(1.05);  // the completion panel is up; the slow motion comes 0.25 s later
+        (gm.*leave)();
+        run(0.5);
+        EXPECT_EQ(engine.time().timeScale(), 0.25f);  // the sequence went on meanwhile
+        run(seconds - 0.5 - 0.1);
+        EXPECT_EQ(gameManager::instance, &gm);
+        run(0.2);
+        EXPECT_EQ(engine.scenes().activeName(), scene);
+        EXPECT_NE(gameManager::instance, &gm);
+    }
 }
 
 TEST_F(GameManagerTest, RewardedPassWritesProgressButNotTheLastLevelMemory) {

@@ -367,8 +367,11 @@ def scene():
     spawn = [obj("Spawn%d" % i, p, comps=[mesh("cylinder", "slime", False)], scale=[1.2, 0.04, 1.2])
              for i, p in enumerate([[-5, 0, 12], [0, 0, 7], [5, 0, 12]])]
     objects = [
-        obj("Main Camera", [0, 25, -33], [38, 0, 0], tag="MainCamera",
-            comps=[comp("Camera", fieldOfView=52, backgroundColor=[0.62, 0.82, 0.95, 1], farClip=200)]),
+        # A chase camera that keeps its height and heading and trails the character along the field.
+        obj("Main Camera", [0, 17, START[2] - 15], [42, 0, 0], tag="MainCamera",
+            comps=[comp("Camera", fieldOfView=52, backgroundColor=[0.62, 0.82, 0.95, 1], farClip=200),
+                   comp("CameraFollowScript", target="/Player", distance=15, height=17, rotationDamping=0,
+                        heightDamping=0, changeAngle=3)]),
         obj("Environment", comps=[comp("SceneEnvironment", skyMaterial="materials/sky_mint.json", ambientColor=[0.55, 0.58, 0.5, 1],
                                        shadowStrength=0.45, shadowsOnGround=True, groundHeight=0,
                                        fogColor=[0.75, 0.88, 0.92, 1], fogStart=45, fogEnd=90)]),

@@ -1,6 +1,6 @@
 // texgen: writes the game's procedural textures as PNG files: cardboard faces (plain, light,
-// dark, taped, printed "fragile"), three soft backgrounds, a wooden table top and a rounded-rect
-// UI sprite. Deterministic: the same build writes the same files.
+// dark, taped, printed "fragile"), three soft backgrounds, a wooden table top, a conveyor belt
+// and a rounded-rect UI sprite. Deterministic: the same build writes the same files.
 //     texgen [output folder, default assets/textures] [font for the print, default DejaVu Sans Bold]
 #include <algorithm>
 #include <cmath>
@@ -316,6 +316,27 @@ Image woodTable(int size, uint32_t seed) {
     return img;
 }
 
+// ---- conveyor belt ---------------------------------------------------------------------------
+
+// A rubber belt running along u: chevron ribs across it, lighter edges, fine grit. It repeats
+// along u, so a scrolling texture offset moves it without a seam.
+Image conveyorBelt(int size, uint32_t seed) {
+    Image img(size, size);
+    const Rgba rubber{0.24f, 0.25f, 0.28f, 1}, rib{0.36f, 0.37f, 0.41f, 1}, edge{0.95f, 0.62f, 0.20f, 1};
+    img.each([&](int x, int y, float u, float v, Rgba) {
+        const float across = std::abs(v - 0.5f) * 2;  // 0 at the middle, 1 at the edges
+        // Chevrons point along +u; six ribs a tile.
+        const float phase = u * 6 + across * 0.6f;
+        const float band = phase - std::floor(phase);
+        Rgba c = mix(rubber, rib, smoothstep(0.55f, 0.62f, band) * (1 - smoothstep(0.82f, 0.9f, band)));
+        // Orange safety edges.
+        c = mix(c, edge, smoothstep(0.86f, 0.88f, across));
+        const float grit = hash01(x, y, seed) - 0.5f;
+        return c * (1 + grit * 0.08f);
+    });
+    return img;
+}
+
 // ---- UI -------------------------------------------------------------------------------------
 
 // White rounded rectangle (tinted by the UI colour) with a slightly darker lip at its bottom.
@@ -357,6 +378,7 @@ int main(int argc, char** argv) {
     ok &= save(background(512, {0.62f, 0.88f, 0.80f, 1}, {0.90f, 0.97f, 0.90f, 1}, {1.0f, 1.0f, 0.95f, 1}, 1, 22), out + "/bg_mint.png");
     ok &= save(background(512, {0.78f, 0.72f, 0.95f, 1}, {1.00f, 0.86f, 0.90f, 1}, {1.0f, 0.95f, 1.0f, 1}, 2, 33), out + "/bg_lavender.png");
     ok &= save(woodTable(512, 77), out + "/wood_table.png");
+    ok &= save(conveyorBelt(256, 88), out + "/conveyor_belt.png");
     ok &= save(uiRounded(256), out + "/ui_rounded.png");
     return ok ? 0 : 1;
 }

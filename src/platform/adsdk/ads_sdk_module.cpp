@@ -20,7 +20,14 @@ AdsSdk& installAdsSdk(Engine& engine, const AdNetworkSettings& settings, AdsSdkT
 // After the renderer in the table: the SDK fills the renderer's ad overlay.
 const Module modules::adsdk{
     .name = "adsdk",
-    .install = [](Engine& engine, const ModuleSettings& settings) { installAdsSdk(engine, settings.adsNetwork); },
+    .install = [](Engine& engine, const ModuleSettings& settings) {
+#ifdef __EMSCRIPTEN__
+        // The web build has one thread: the network answers as a step of the main loop.
+        installAdsSdk(engine, settings.adsNetwork, AdsSdkThreading::Inline);
+#else
+        installAdsSdk(engine, settings.adsNetwork);
+#endif
+    },
 };
 
 }  // namespace velmora

@@ -18,6 +18,9 @@ Engine::Engine(TypeRegistry& registry, EngineSettings settings)
         trace_.emit("log", {{"level", logLevelName(level)}, {"msg", msg}});
     });
     time_.onTimeScaleChanged = [this](float v) { trace_.emit("timescale", {{"value", v}}); };
+    // In the background the game gets no input, and what was held is let go. The engine owns
+    // both ends, so the listener cannot outlive what it touches.
+    app_.addPauseListener(Owner::permanent(), [this](bool paused) { input_.setSuspended(paused); });
     registry_.addComponent<Camera>("Camera");
     routines_ = std::make_unique<RoutineScheduler>(time_, log_);
     calls_ = std::make_unique<ScheduledCalls>(time_, log_);

@@ -139,13 +139,17 @@ bool parseExpect(ScriptCommand& c, const std::vector<ScriptToken>& a, LineParser
         c.name = *text;
         return true;
     }
+    if (a.size() == 3 && a[1].raw == "is" && a[2].raw == "gone") {
+        c.kind = Kind::ExpectGone;
+        return p.selector(0);
+    }
     if (a.size() == 3 && a[1].raw == "is") {
         c.kind = Kind::ExpectActive;
         return p.selector(0) && p.choice(2, "active", "inactive");
     }
     c.kind = Kind::ExpectValue;
     if (a.size() != 3) {
-        error = "expected: expect SEL OP VALUE, expect SEL is active|inactive, expect pref ..., expect scene NAME, "
+        error = "expected: expect SEL OP VALUE, expect SEL is active|inactive|gone, expect pref ..., expect scene NAME, "
                 "expect timescale OP V or expect log \"TEXT\"";
         return false;
     }
@@ -158,7 +162,8 @@ bool parseCommand(const std::string& name, ScriptCommand& c, const std::vector<S
         {"wait", Kind::Wait}, {"frames", Kind::Frames}, {"click", Kind::Click}, {"press", Kind::Press},
         {"release", Kind::Release}, {"hold", Kind::Hold}, {"drag", Kind::Drag}, {"key", Kind::Key},
         {"keydown", Kind::KeyDown}, {"keyup", Kind::KeyUp}, {"axis", Kind::Axis}, {"button", Kind::Button},
-        {"online", Kind::Online}, {"inspect", Kind::Inspect}, {"place", Kind::Place}, {"prefs", Kind::Prefs}, {"screenshot", Kind::Screenshot},
+        {"online", Kind::Online}, {"background", Kind::Background}, {"foreground", Kind::Foreground}, {"inspect", Kind::Inspect},
+        {"place", Kind::Place}, {"prefs", Kind::Prefs}, {"screenshot", Kind::Screenshot},
         {"quit", Kind::Quit},
     };
     if (name == "expect") return parseExpect(c, a, p, error);
@@ -205,6 +210,8 @@ bool parseCommand(const std::string& name, ScriptCommand& c, const std::vector<S
         case Kind::Axis: return p.count(2, "axis NAME VALUE") && p.word(0, c.name) && p.number(1, "an axis value");
         case Kind::Button: return p.count(2, "button NAME down|up") && p.word(0, c.name) && p.choice(1, "down", "up");
         case Kind::Online: return p.count(1, "online yes|no") && p.choice(0, "yes", "no");
+        case Kind::Background: return p.count(0, "background");
+        case Kind::Foreground: return p.count(0, "foreground");
         case Kind::Inspect: return p.count(1, "inspect SEL") && p.selector(0);
         case Kind::Place:
             return p.count(4, "place SEL X Y Z") && p.selector(0) && p.number(1, "a local x") && p.number(2, "a local y") &&
@@ -330,6 +337,9 @@ std::optional<SceneObject*> ScriptRunner::resolveObject(const ScriptCommand& c, 
 }
 
 std::optional<Vec2> ScriptRunner::pointOf(const ScriptCommand& c, const Selector& sel) {
+    // In the background the input is dropped anyway: the command is accepted whatever its
+    // selector would find (the controls are usually hidden behind the pause panel by then).
+    if (engine_.input().suspended()) return Vec2{0, 0};
     if (sel.base == Selector::Base::AdClose) {
         std::string why = "ad:close: this build has no ads SDK";
         auto p = env_.adClosePoint ? env_.adClosePoint(why) : std::nullopt;
@@ -447,6 +457,11 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         case Kind::Online:
             engine_.app().setReachability(c.flag ? Reachability::LocalNetwork : Reachability::None);
             return true;
+        case Kind::Background:
+        case Kind::Foreground:
+            flushClick();
+            engine_.app().setPaused(c.kind == Kind::Background);
+            return true;
         case Kind::Inspect: {
             auto o = resolveObject(c, c.selectors[0]);
             if (!o) return false;
@@ -470,6 +485,11 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
             std::string why;
             if (!backend_.screenshot(engine_, c.name, why)) return fail(c, why);
             return true;
+        }
+        case Kind::ExpectGone: {
+            std::string why;
+            const bool gone = !resolveSelector(c.selectors[0], engine_.world(), env_, why);
+            return expectResult(c, gone, gone ? "gone" : "present");
         }
         case Kind::ExpectActive: {
             auto o = resolveObject(c, c.selectors[0]);

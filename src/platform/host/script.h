@@ -21,8 +21,8 @@ struct ScriptCommand {
     enum class Kind {
         Wait, Frames, Click, Press, Release, Hold, Drag,
         PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp,
-        Key, KeyDown, KeyUp, Axis, Button, Online, Inspect, Place, Prefs, Screenshot,
-        ExpectActive, ExpectValue, ExpectPref, ExpectPrefMissing, ExpectScene, ExpectTimescale, ExpectLog,
+        Key, KeyDown, KeyUp, Axis, Button, Online, Background, Foreground, Inspect, Place, Prefs, Screenshot,
+        ExpectActive, ExpectGone, ExpectValue, ExpectPref, ExpectPrefMissing, ExpectScene, ExpectTimescale, ExpectLog,
         Quit,
     };
     Kind kind;

@@ -2,24 +2,40 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace velmora {
 
-void Input::pointerDown(glm::vec2 p) { queue_.push_back({Raw::Kind::PointerDown, -1, p, {}}); }
-void Input::pointerMove(glm::vec2 p) { queue_.push_back({Raw::Kind::PointerMove, -1, p, {}}); }
-void Input::pointerUp() { queue_.push_back({Raw::Kind::PointerUp, -1, {}, {}}); }
-void Input::touchDown(int id, glm::vec2 p) { queue_.push_back({Raw::Kind::TouchDown, id, p, {}}); }
-void Input::touchMove(int id, glm::vec2 p) { queue_.push_back({Raw::Kind::TouchMove, id, p, {}}); }
-void Input::touchUp(int id) { queue_.push_back({Raw::Kind::TouchUp, id, {}, {}}); }
-void Input::keyDown(const std::string& n) { queue_.push_back({Raw::Kind::KeyDown, 0, {}, n}); }
-void Input::keyUp(const std::string& n) { queue_.push_back({Raw::Kind::KeyUp, 0, {}, n}); }
+void Input::feed(Raw raw) {
+    if (!suspended_) queue_.push_back(std::move(raw));
+}
+void Input::pointerDown(glm::vec2 p) { feed({Raw::Kind::PointerDown, -1, p, {}}); }
+void Input::pointerMove(glm::vec2 p) { feed({Raw::Kind::PointerMove, -1, p, {}}); }
+void Input::pointerUp() { feed({Raw::Kind::PointerUp, -1, {}, {}}); }
+void Input::touchDown(int id, glm::vec2 p) { feed({Raw::Kind::TouchDown, id, p, {}}); }
+void Input::touchMove(int id, glm::vec2 p) { feed({Raw::Kind::TouchMove, id, p, {}}); }
+void Input::touchUp(int id) { feed({Raw::Kind::TouchUp, id, {}, {}}); }
+void Input::keyDown(const std::string& n) { feed({Raw::Kind::KeyDown, 0, {}, n}); }
+void Input::keyUp(const std::string& n) { feed({Raw::Kind::KeyUp, 0, {}, n}); }
+void Input::setSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    if (!suspended) return;
+    // Nothing given before the switch reaches the game either; what is held is let go.
+    queue_.clear();
+    pendingTaps_.clear();
+    buttonsPending_.clear();
+    cancelPending_ = true;
+}
 void Input::keyTap(const std::string& n) {
+    if (suspended_) return;
     keyDown(n);
     pendingTaps_.push_back(n);
 }
 void Input::setAxis(const std::string& name, float value) { axes_[name] = value; }
 void Input::clearAxis(const std::string& name) { axes_.erase(name); }
 void Input::setButton(const std::string& name, bool down) {
+    if (suspended_) return;
     if (down) {
         if (!buttonsHeld_.count(name)) buttonsPending_.insert(name);
     } else {
@@ -30,7 +46,8 @@ void Input::setButton(const std::string& name, bool down) {
 
 void Input::blockPointerPresses() {
     pointerWentDown_ = false;
-    std::erase_if(events_, [](const PointerEvent& e) { return e.kind != PointerEvent::Kind::Up; });
+    // Ups and cancels still end presses made before the block.
+    std::erase_if(events_, [](const PointerEvent& e) { return e.kind != PointerEvent::Kind::Up && e.kind != PointerEvent::Kind::Cancel; });
 }
 
 void Input::beginFrame() {
@@ -55,12 +72,34 @@ void Input::beginFrame() {
         t.deltaPosition = {0, 0};
     }
 
+    if (cancelPending_) {
+        cancelPending_ = false;
+        cancelHeld();
+    }
+
     // Keys tapped last frame are released now, unless pressed again since.
     std::vector<std::string> releases;
     releases.swap(tapRelease_);
     std::vector<Raw> queue;
     queue.swap(queue_);
-    for (auto& r : queue) {
+    // What went down in this batch: an up for one of them waits for the next frame, so that
+    // every component sees the press held for at least one frame.
+    std::set<std::string> keysDownNow;
+    std::set<int> pointersDownNow;  // -1 the mouse, otherwise touch ids
+    for (size_t qi = 0; qi < queue.size(); ++qi) {
+        Raw& r = queue[qi];
+        const bool upTooSoon = (r.kind == Raw::Kind::KeyUp && keysDownNow.count(r.key)) ||
+                               (r.kind == Raw::Kind::PointerUp && pointersDownNow.count(-1)) ||
+                               (r.kind == Raw::Kind::TouchUp && pointersDownNow.count(r.id));
+        if (upTooSoon) {
+            // Ahead of whatever was fed since, so the order of events is kept.
+            queue_.insert(queue_.begin(), std::make_move_iterator(queue.begin() + static_cast<std::ptrdiff_t>(qi)),
+                          std::make_move_iterator(queue.end()));
+            break;
+        }
+        if (r.kind == Raw::Kind::KeyDown) keysDownNow.insert(r.key);
+        if (r.kind == Raw::Kind::PointerDown) pointersDownNow.insert(-1);
+        if (r.kind == Raw::Kind::TouchDown) pointersDownNow.insert(r.id);
         switch (r.kind) {
             case Raw::Kind::PointerDown:
             case Raw::Kind::TouchDown:
@@ -137,6 +176,23 @@ void Input::beginFrame() {
     pointerDelta_ = pointerPosition_ - lastPointer_;
     if (pointerWentDown_) pointerDelta_ = {0, 0};
     lastPointer_ = pointerPosition_;
+}
+
+void Input::cancelHeld() {
+    for (const auto& k : keysHeld_) keysUp_.insert(k);
+    keysHeld_.clear();
+    tapRelease_.clear();
+    buttonsHeld_.clear();
+    if (touches_.empty() && pointerHeld_) events_.push_back({PointerEvent::Kind::Cancel, -1, pointerPosition_});
+    for (auto& t : touches_) {
+        t.phase = TouchPhase::Canceled;
+        events_.push_back({PointerEvent::Kind::Cancel, t.fingerId, t.position});
+    }
+    if (pointerHeld_) {
+        pointerWentUp_ = true;
+        passEvents_.push_back({EventPassEvent::Kind::PointerUp, pointerPosition_});
+    }
+    pointerHeld_ = false;
 }
 
 const std::vector<std::string>& Input::buttonKeys(const std::string& name) {

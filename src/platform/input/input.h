@@ -23,8 +23,10 @@ struct Touch {
 };
 
 // One pointer event of this frame, in order, for the UI event system. id -1 is the mouse.
+// Cancel: the pointer is gone without lifting over anything (the application went to the
+// background); it ends a press like Up but never clicks.
 struct PointerEvent {
-    enum class Kind { Down, Move, Up } kind;
+    enum class Kind { Down, Move, Up, Cancel } kind;
     int id = -1;
     glm::vec2 position{0};
 };
@@ -58,10 +60,19 @@ public:
     void setButton(const std::string& name, bool down);
 
     // Applies the events queued since the last frame. Called by the engine first thing in a frame.
+    // A press always lasts at least the frame in which it went down: an up (key, pointer or
+    // touch) that follows its own down in the same batch, and everything queued after it, waits
+    // for the next frame.
     void beginFrame();
     // For what covers the whole screen (a full-screen ad): this frame's presses and moves reach
     // nobody else. Releases still go through, so a press that began before ends cleanly.
     void blockPointerPresses();
+
+    // While suspended (the application is in the background) every fed event is dropped. Going
+    // into suspension lets go of everything held: at the next frame held keys go up, touches end
+    // as cancelled and the pointer goes up with a Cancel event.
+    void setSuspended(bool suspended);
+    bool suspended() const { return suspended_; }
 
     // ---- queries ----------------------------------------------------------------------------
     bool pointerWentDown() const { return pointerWentDown_; }
@@ -105,7 +116,12 @@ private:
         glm::vec2 position{0};
         std::string key;
     };
+    void feed(Raw raw);
+    // Lets go of every held key, touch and the pointer (see setSuspended).
+    void cancelHeld();
+
     std::vector<Raw> queue_;
+    bool suspended_ = false, cancelPending_ = false;
     std::vector<std::string> tapRelease_, pendingTaps_;
 
     bool pointerWentDown_ = false, pointerHeld_ = false, pointerWentUp_ = false;

@@ -1,7 +1,6 @@
 // EventTrigger registration and release handling.
 #include "platform/ui/event_trigger.h"
 
-#include "platform/ui/ui_queries.h"
 
 namespace velmora {
 
@@ -12,10 +11,8 @@ void EventTrigger::describe(TypeBuilder<EventTrigger>& t) {
         .field("pointerClick", &EventTrigger::pointerClick);
 }
 
-// Releases reach every pressed control for its bookkeeping; the binding only fires while the
-// trigger can still be operated.
-void EventTrigger::pointerReleased(const PointerData&) {
-    if (isInteractableControl(*this)) pointerUp.invoke();
-}
+// Every press gets its release, also when the trigger was hidden or covered meanwhile: a
+// control bound to hold-and-release (the tape button) must see the finger go up.
+void EventTrigger::pointerReleased(const PointerData&) { pointerUp.invoke(); }
 
 }  // namespace velmora

@@ -48,6 +48,10 @@ void installUi(Engine& engine) {
         return true;
     });
     engine.onPhase(FramePhase::UI, "ui: pointer events to widgets", [&ui] { ui.processPointerEvents(); });
+    // Going to the background lets go of every held control at once: the finger is gone.
+    engine.app().addPauseListener(ui.lifetime(), [&ui](bool paused) {
+        if (paused) ui.releaseAll();
+    });
 }
 
 const Module modules::ui{

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_control.h"
 #include "platform/ui/ui_internal.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_queries.h"
 
 namespace velmora {
@@ -70,6 +71,39 @@ void UiSystem::processPointerEvents() {
     // A copy: handlers may feed new input, which belongs to the next frame anyway.
     const std::vector<PointerEvent> events = engine_.input().pointerEvents();
     for (const PointerEvent& ev : events) handle(ev);
+    releaseLostPresses();
+}
+
+bool UiSystem::pressIsLost(const Press& rec) const {
+    SceneObject* receiver = rec.receiver.get();
+    if (!receiver || !receiver->activeInHierarchy()) return true;
+    bool operable = false;
+    for (const auto& ref : rec.controls)
+        if (const Component* c = ref.get(); c && isInteractableControl(*c)) operable = true;
+    if (!operable) return true;
+    // Covered: something else now takes pointers at the place it was pressed. A control that
+    // has moved away from that place (nothing of it there any more) keeps its press.
+    SceneObject* top = hitTest(rec.pressPosition);
+    if (!top) return false;
+    for (const SceneObject* o = top; o; o = o->parent())
+        if (o == receiver) return false;
+    if (!owningCanvas(*receiver)) return true;  // a world object under a UI element
+    const auto frame = uiFrameOf(*receiver);
+    return frame && frame->rect.contains(rec.pressPosition);
+}
+
+void UiSystem::releaseLostPresses() {
+    std::vector<int> lost;
+    for (const auto& [id, rec] : presses_)
+        if (pressIsLost(rec)) lost.push_back(id);
+    for (int id : lost) release(id, presses_.at(id).pressPosition, false);
+}
+
+void UiSystem::releaseAll() {
+    std::vector<int> ids;
+    for (const auto& [id, rec] : presses_) ids.push_back(id);
+    for (int id : ids)
+        if (presses_.count(id)) release(id, presses_.at(id).pressPosition, false);
 }
 
 void UiSystem::handle(const PointerEvent& ev) {
@@ -81,6 +115,7 @@ void UiSystem::handle(const PointerEvent& ev) {
             break;
         case PointerEvent::Kind::Move: drag(ev.id, ev.position); break;
         case PointerEvent::Kind::Up: release(ev.id, ev.position, true); break;
+        case PointerEvent::Kind::Cancel: release(ev.id, ev.position, false); break;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/core/subscription.h"
 #include "platform/input/input.h"
 
 namespace velmora {
@@ -28,8 +29,17 @@ public:
 
     explicit UiSystem(Engine& engine) : engine_(engine) {}
 
-    // Routes this frame's pointer events (engine.input().pointerEvents()).
+    // Routes this frame's pointer events (engine.input().pointerEvents()), then lets go of every
+    // press whose control can no longer be reached (see releaseLostPresses).
     void processPointerEvents();
+    // A press whose control was hidden, deactivated, made non-interactable or covered by another
+    // element since it went down gets its release now (no click), so the control never stays
+    // held by a finger that can no longer lift off it.
+    void releaseLostPresses();
+    // Lets go of every press (no click).
+    void releaseAll();
+    // Owns the system's listeners elsewhere (going to the background).
+    const Lifetime& lifetime() const { return lifetime_; }
     // Routes one pointer event; processPointerEvents calls it for each event in order.
     void handle(const PointerEvent& event);
 
@@ -63,6 +73,7 @@ private:
         std::vector<Ref<Component>> controls;  // the controls that took the press
         Vec2 pressPosition{0, 0};
     };
+    bool pressIsLost(const Press& rec) const;
     void press(int id, const Vec2& p);
     void drag(int id, const Vec2& p);
     void release(int id, const Vec2& p, bool allowClick);
@@ -72,6 +83,7 @@ private:
     std::vector<Ref<Button>> buttons_;
     std::map<int, Press> presses_;
     ScenePicker picker_;
+    Lifetime lifetime_;  // last, so it ends first
 };
 
 }  // namespace velmora
