@@ -1,6 +1,8 @@
 // Key names and the level progress rules.
 #include "level/save_keys.h"
 
+#include <algorithm>
+
 #include "platform/prefs/preferences_store.h"
 
 namespace velmora {
@@ -23,6 +25,18 @@ bool progress::writeCompletion(PreferencesStore& prefs, int& levelIndex, int rec
         prefs.setInt(keys::kLevelNumber, prefs.getInt(keys::kLevelNumber) + 1);
     }
     return false;
+}
+
+int progress::firstCompletionCash(int levelIndex) { return 50 + 10 * (std::max(0, levelIndex) / 5); }
+
+int progress::awardFirstCompletion(PreferencesStore& prefs, int levelIndex, int recordCount) {
+    const bool first = levelIndex >= keys::kLastLevelIndex ? prefs.getInt(keys::kMissionCompleted) != 1
+                       : levelIndex < recordCount        ? prefs.getInt(keys::unlockKey(prefs, levelIndex + 1)) != 1
+                                                         : false;
+    if (!first) return 0;
+    const int cash = firstCompletionCash(std::min(levelIndex, keys::kLastLevelIndex));
+    prefs.setInt(keys::kCash, prefs.getInt(keys::kCash) + cash);
+    return cash;
 }
 
 void progress::writeRewardedPass(PreferencesStore& prefs, int& levelIndex, int recordCount) {

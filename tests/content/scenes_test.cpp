@@ -172,7 +172,7 @@ TEST_P(LevelPlayTest, PlaysThroughToItsCompletionPanel) {
 // Together these use every seam shape on each taping, 1 to 6 gifts, puzzles of 2, 3 and 4 pieces,
 // countdowns (which the steady pace here must beat) and the last level.
 INSTANTIATE_TEST_SUITE_P(Sample, LevelPlayTest, ::testing::Values(3, 5, 8, 14, 16, 20, 30, 50),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& param) { return "Level" + std::to_string(param.param); });
 
 TEST_F(ContentTest, TutorialTeachesOneLevelAndProceedsToTheGame) {
     engine.prefs().setInt(keys::kLevelNumber, 1);  // as level selection leaves it

@@ -179,7 +179,9 @@ TEST_F(SceneTest, BadFilesAreRefusedWithFileAndPointer) {
             ADD_FAILURE() << "accepted: " << c.doc;
         } catch (const SceneError& e) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-            if (*c.pointer) EXPECT_EQ(e.pointer, c.pointer) << e.what();
+            if (*c.pointer) {
+                EXPECT_EQ(e.pointer, c.pointer) << e.what();
+            }
         }
     }
 }
