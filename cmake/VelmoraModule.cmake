@@ -1,3 +1,13 @@
+# The warnings every library, test, benchmark and tool of the project is built with, in one
+# place. VELMORA_WARNINGS_AS_ERRORS (off by default, so a newer compiler's new warning does not
+# break a build tree; CI turns it on) makes them errors.
+option(VELMORA_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+add_library(velmora_warnings INTERFACE)
+# GCC 12 reports -Wrestrict on `"literal" + std::to_string(n)` at -O2, wrongly (its bug 105329).
+target_compile_options(velmora_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter -Wshadow
+                       $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+                       $<$<BOOL:${VELMORA_WARNINGS_AS_ERRORS}>:-Werror>)
+
 # velmora_module(NAME <name> SOURCES <files...> [DEPS <targets...>])
 # Declares the static library velmora_<name>. Headers are included as "platform/core/x.h",
 # "packing/x.h" and so on, relative to src/.
@@ -6,7 +16,7 @@ function(velmora_module)
     add_library(velmora_${M_NAME} STATIC ${M_SOURCES})
     target_include_directories(velmora_${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(velmora_${M_NAME} PUBLIC ${M_DEPS})
-    target_compile_options(velmora_${M_NAME} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    target_link_libraries(velmora_${M_NAME} PRIVATE velmora_warnings)
 endfunction()
 
 # velmora_test(NAME <name> LABEL <label> SOURCES <files...> [DEPS <targets...>])
@@ -15,7 +25,7 @@ function(velmora_test)
     cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;DEPS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    target_compile_options(${T_NAME} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    target_link_libraries(${T_NAME} PRIVATE velmora_warnings)
     include(GoogleTest)
     gtest_discover_tests(${T_NAME}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -65,6 +65,8 @@ void gameManager::describe(TypeBuilder<gameManager>& t) {
         .field("AllLevelsData", &gameManager::AllLevelsData)
         .field("IsCompleted", &gameManager::IsCompleted)
         .field("WritesProgress", &gameManager::WritesProgress)
+        .field("CashEarnedTexts", &gameManager::CashEarnedTexts)
+        .field("FailCauseTxt", &gameManager::FailCauseTxt)
         .op("OK_Objective", &gameManager::OK_Objective)
         .op("MusicBehaviour", &gameManager::MusicBehaviour)
         .op("MusicController", &gameManager::MusicController)
@@ -76,7 +78,7 @@ void gameManager::describe(TypeBuilder<gameManager>& t) {
         .op("OnBoxLid", &gameManager::OnBoxLid)
         .op("OnTap", &gameManager::OnTap)
         .op("OnLevelComplete", &gameManager::OnLevelComplete)
-        .op("OnLevelFail", &gameManager::OnLevelFail)
+        .op("OnLevelFail", static_cast<void (gameManager::*)()>(&gameManager::OnLevelFail))
         .op("OnFailAndRewardComplete", &gameManager::OnFailAndRewardComplete)
         .op("Next", &gameManager::Next)
         .op("Retry", &gameManager::Retry)
@@ -189,7 +191,7 @@ void gameManager::countdownTick() {
     }
     if (gameTime <= 0 && !isGameOver && !IsCompleted) {
         minutes = seconds = miliseconds = 0;
-        startFailureSequence();
+        startFailureSequence(FailCause::TimeUp);
         if (timeAlarm) timeAlarm->setActive(false);
         isGameOver = true;
     }
@@ -264,6 +266,14 @@ Routine gameManager::completionSequence() {
     play(LevelWinSFx);
     if (BgmSFX) BgmSFX->volume = 0.2f;
     co_await wait::seconds(1);
+    // Cash for a first completion is written with the level's progress, and shown on its panel.
+    const int records = static_cast<int>(AllLevelsData.size());
+    const int earned = WritesProgress ? progress::awardFirstCompletion(engine().prefs(), LevelNumber, records) : 0;
+    for (const Ref<Text>& line : CashEarnedTexts)
+        if (line) {
+            line->text = "+" + std::to_string(earned) + " cash";
+            line->object().setActive(earned > 0);
+        }
     if (WritesProgress && progress::writeCompletion(engine().prefs(), LevelNumber, static_cast<int>(AllLevelsData.size()))) {
         showDialog(2, true);
         IsLastLevel = true;
@@ -276,17 +286,25 @@ Routine gameManager::completionSequence() {
     askForAd(adLocation::LevelComplete);
 }
 
-void gameManager::OnLevelFail() {
+void gameManager::OnLevelFail() { OnLevelFail(FailCause::Other); }
+
+void gameManager::OnLevelFail(FailCause cause) {
     if (IsCompleted || isGameOver) return;
     engine().app().vibrate();
-    startFailureSequence();
+    startFailureSequence(cause);
 }
 
-void gameManager::startFailureSequence() {
+void gameManager::startFailureSequence(FailCause cause) {
     // The first step runs inside this call, so the flag is set before any later report.
     if (BgmSFX) BgmSFX->stop();
     play(LevelFail);
     if (hud) hud->setActive(false);
+    if (FailCauseTxt) {
+        FailCauseTxt->text = cause == FailCause::TapeTooLong ? "The tape ran too long."
+                             : cause == FailCause::TimeUp    ? "Time is up."
+                                                             : "";
+        FailCauseTxt->object().setActive(!FailCauseTxt->text.empty());
+    }
     showDialog(3, true);
     isGameOver = true;
     startRoutine(failureRest());

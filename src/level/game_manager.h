@@ -66,6 +66,15 @@ public:
     // Off in scenes outside the packing campaign (the kit's Arena): outcomes, retries and the
     // menu then leave every saved key of the campaign as it is.
     bool WritesProgress = true;
+    // The cash line of the completion panels ("+50 cash"), shown only when a first completion
+    // earned some; the cause line of the failure panel.
+    std::vector<Ref<Text>> CashEarnedTexts;
+    Ref<Text> FailCauseTxt;
+
+    // Why a level failed, named on the failure panel.
+    enum class FailCause { Other, TapeTooLong, TimeUp };
+    // A failure with its cause; OnLevelFail() is this with FailCause::Other.
+    void OnLevelFail(FailCause cause);
 
     // The level has its outcome (completed or failed); a later report is ignored.
     bool levelHasEnded() const { return IsCompleted || isGameOver; }
@@ -101,7 +110,7 @@ public:
 
 private:
     void countdownTick();
-    void startFailureSequence();
+    void startFailureSequence(FailCause cause);
     Routine completionSequence();
     Routine failureRest();
     Routine loadingWait(std::string scene, float seconds);

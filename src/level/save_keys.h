@@ -51,6 +51,14 @@ namespace progress {
 bool writeCompletion(PreferencesStore& prefs, int& levelIndex, int recordCount);
 // A rewarded pass after a failure: the same writes, at once; k > 48 counts as the last level.
 void writeRewardedPass(PreferencesStore& prefs, int& levelIndex, int recordCount);
+// The cash that completing the level with index k for the first time earns: 50 for levels 1 to
+// 5, 10 more for each further five levels, up to 140 for levels 46 to 50 (docs/levels.md).
+int firstCompletionCash(int levelIndex);
+// Called with the completion's progress, before writeCompletion: when the level with index k has
+// never been completed (the next level is still locked; for the last level, "MissionCompleted"
+// is not yet 1), adds its cash to "Cash" and returns the amount; otherwise writes nothing and
+// returns 0. A rewarded pass earns nothing.
+int awardFirstCompletion(PreferencesStore& prefs, int levelIndex, int recordCount);
 // Retry from the completion panel: undoes writeCompletion, keeping the next level unlocked.
 void undoCompletion(PreferencesStore& prefs, int& levelIndex, int recordCount, bool lastLevel);
 

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/canvas_group.h"
 
 namespace velmora {
 
@@ -51,13 +52,21 @@ void FlapController::onStart() {
 void FlapController::OnCameraPosition() {
     play(BoxFlip);
     if (count < 0 || count >= static_cast<int>(flap.size()) || !InnerBox) {
-        IsTapping = false;
+        setTapping(false);
         return;
     }
     tweens(engine())
         .rotateLocal(InnerBox, flap[count].BoxRotation, 0.5f)
         .ease(Ease::InBack)
-        .onComplete(this, [this] { IsTapping = false; });
+        .onComplete(this, [this] { setTapping(false); });
+}
+
+// The lid button shows that it is busy (dimmed) while presses are ignored, through a canvas
+// group on it: the button stays operable, a press is simply ignored as before.
+void FlapController::setTapping(bool busy) {
+    IsTapping = busy;
+    if (InputButton)
+        if (auto* group = InputButton->getComponent<CanvasGroup>()) group->alpha = busy ? kBusyAlpha : 1.0f;
 }
 
 void FlapController::CloseTheFlap() {
@@ -79,7 +88,7 @@ void FlapController::CloseTheFlap() {
                 .onComplete(this, [this] { boxTurned(); });
         }
     }
-    IsTapping = true;
+    setTapping(true);
 }
 
 void FlapController::flapClosed() {
@@ -111,7 +120,7 @@ void FlapController::boxTurned() {
 }
 
 void FlapController::boxPlaced() {
-    IsTapping = false;
+    setTapping(false);
     if (SequenceHandler::instance) SequenceHandler::instance->OnGiftPlacing();
     if (BoxHavingGifts) BoxHavingGifts->setActive(true);
     if (InputButton) InputButton->setActive(false);

@@ -50,7 +50,10 @@ public:
     void CloseTheFlap();
     void OnCameraPosition();
 
+    static constexpr float kBusyAlpha = 0.45f;  // the lid button's look while a press is ignored
+
 private:
+    void setTapping(bool busy);
     void flapClosed();
     void boxTurned();
     void boxPlaced();

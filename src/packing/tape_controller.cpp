@@ -142,7 +142,7 @@ void TapeController::Results() {
             break;
         case TapeVerdict::TooLong:
             engine().log().info("Fail");
-            if (gameManager::instance) gameManager::instance->OnLevelFail();
+            if (gameManager::instance) gameManager::instance->OnLevelFail(gameManager::FailCause::TapeTooLong);
             startOrbit();
             play(FailSound);
             break;
@@ -156,7 +156,7 @@ void TapeController::ResultsForTutorial() {
         case TapeVerdict::TooShort:
             startOrbit();
             play(FailSound);
-            if (tutorial) tutorial->OnTutorialFail();
+            if (tutorial) tutorial->OnTutorialFail(false);
             break;
         case TapeVerdict::Pass:
             if (sequence && sequence->TapingCount != 0) {
@@ -171,7 +171,7 @@ void TapeController::ResultsForTutorial() {
             break;
         case TapeVerdict::TooLong:
             startOrbit();
-            if (tutorial) tutorial->OnTutorialFail();
+            if (tutorial) tutorial->OnTutorialFail(true);
             play(FailSound);
             break;
     }

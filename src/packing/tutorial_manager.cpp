@@ -17,11 +17,12 @@ void TutorialManager::describe(TypeBuilder<TutorialManager>& t) {
         .field("Tape", &TutorialManager::Tape)
         .field("TutorialCompleted", &TutorialManager::TutorialCompleted)
         .field("TutorialFail", &TutorialManager::TutorialFail)
+        .field("FailAdviceTxt", &TutorialManager::FailAdviceTxt)
         .field("IsBoxRotating", &TutorialManager::IsBoxRotating)
         .op("OnBoxLid", &TutorialManager::OnBoxLid)
         .op("OnTap", &TutorialManager::OnTap)
         .op("OnTutorialCompleted", &TutorialManager::OnTutorialCompleted)
-        .op("OnTutorialFail", &TutorialManager::OnTutorialFail)
+        .op("OnTutorialFail", static_cast<void (TutorialManager::*)()>(&TutorialManager::OnTutorialFail))
         .op("Proceed", &TutorialManager::Proceed)
         .op("Restart", &TutorialManager::Restart);
 }
@@ -54,6 +55,13 @@ void TutorialManager::OnTutorialCompleted() {
 
 void TutorialManager::OnTutorialFail() {
     if (TutorialFail) TutorialFail->setActive(true);
+}
+
+void TutorialManager::OnTutorialFail(bool tooLong) {
+    if (FailAdviceTxt)
+        FailAdviceTxt->text = tooLong ? "Too long! Let go as soon as the roll reaches the end of the seam."
+                                      : "Too short! Keep holding the tape button until the roll reaches the end of the seam.";
+    OnTutorialFail();
 }
 
 void TutorialManager::Proceed() {

@@ -7,6 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/type_registry.h"
+#include "platform/ui/text.h"
 
 namespace velmora {
 
@@ -19,6 +20,7 @@ public:
     Ref<SceneObject> Tape;
     Ref<SceneObject> TutorialCompleted;
     Ref<SceneObject> TutorialFail;
+    Ref<Text> FailAdviceTxt;  // the failure panel's advice, written to fit the run (optional)
     bool IsBoxRotating = false;
 
     static void describe(TypeBuilder<TutorialManager>& t);
@@ -30,6 +32,8 @@ public:
     void OnTap(bool isTap);
     void OnTutorialCompleted();
     void OnTutorialFail();
+    // A failed tape: the advice says to hold longer (too short) or to let go sooner (too long).
+    void OnTutorialFail(bool tooLong);
     void Proceed();
     void Restart();
 };

@@ -110,7 +110,9 @@ TEST_F(BehavioursTest, SetActiveStatusActsOnALaterFrameByItsFlags) {
         step();  // the start hook runs in this frame and must not act yet
         EXPECT_TRUE(o.activeSelf());
         run(c.delay - kDt);
-        if (c.delay > 0) EXPECT_TRUE(o.activeSelf());
+        if (c.delay > 0) {
+            EXPECT_TRUE(o.activeSelf());
+        }
         run(2 * kDt);
         EXPECT_EQ(o.activeSelf(), c.activeAfter);
         engine.destroy(o);

@@ -38,7 +38,9 @@ TEST(ModuleTable, SubsetsFollowTheTableOrderAndTheirHandlersToo) {
     TypeRegistry registry;
     registerModules(registry, kTable, {"third", "first"});
     Engine engine(registry);
-    installModules(engine, kTable, {.offline = true}, {"third", "second", "first"});
+    ModuleSettings settings;
+    settings.offline = true;
+    installModules(engine, kTable, settings, {"third", "second", "first"});
     engine.frame(0.02);
     EXPECT_EQ(calls(), (std::vector<std::string>{"register 1", "register 3", "install 1 offline", "install 2 offline",
                                                  "install 3 offline", "frame 1", "frame 2", "frame 3"}));

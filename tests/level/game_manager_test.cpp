@@ -316,3 +316,46 @@ TEST_F(GameManagerTest, GoingToTheBackgroundDuringPlayPausesTheLevel) {
     engine.app().setPaused(false);
     EXPECT_TRUE(shown("/Canvas/Pause"));  // the player resumes with the panel's button
 }
+
+TEST(LevelRules, FirstCompletionCashRisesEveryFiveLevels) {
+    const std::pair<int, int> cases[] = {{0, 50}, {4, 50}, {5, 60}, {24, 90}, {45, 140}, {49, 140}};
+    for (auto [index, cash] : cases) EXPECT_EQ(progress::firstCompletionCash(index), cash) << "index " << index;
+    int total = 0, levelsForSecondItem = 0;
+    for (int i = 0; i < 50; ++i) {
+        total += progress::firstCompletionCash(i);
+        if (!levelsForSecondItem && total >= 250) levelsForSecondItem = i + 1;
+    }
+    EXPECT_EQ(levelsForSecondItem, 5);  // the store's second item costs 250
+    EXPECT_GE(total, 3900);             // every item of the store, bought in turn
+}
+
+// Cash comes with a level's first completion only: not with a replay, not with a rewarded pass.
+TEST_F(GameManagerTest, FirstCompletionEarnsCashWithTheProgress) {
+    gameManager& gm = startLevel(7);
+    gm.OnLevelComplete();
+    run(0.9);
+    EXPECT_EQ(engine.prefs().getInt(keys::kCash), 0);
+    run(0.2);
+    EXPECT_EQ(engine.prefs().getInt(keys::kCash), 60);
+
+    // Replayed after Retry: the next level is unlocked already, so nothing more.
+    gm.Retry();
+    run(1.1);
+    gameManager::instance->OnLevelComplete();
+    run(1.1);
+    EXPECT_EQ(engine.prefs().getInt(keys::kCash), 60);
+
+    gameManager& passed = startLevel(20);
+    passed.OnLevelFail();
+    passed.OnFailAndRewardComplete();
+    EXPECT_EQ(engine.prefs().getInt(keys::kCash), 60);
+
+    gameManager& last = startLevel(50);
+    last.OnLevelComplete();
+    run(1.1);
+    EXPECT_EQ(engine.prefs().getInt(keys::kCash), 200);
+    gameManager& again = startLevel(50);
+    again.OnLevelComplete();
+    run(1.1);
+    EXPECT_EQ(engine.prefs().getInt(keys::kCash), 200);
+}

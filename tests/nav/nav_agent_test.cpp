@@ -31,7 +31,9 @@ TEST(NavAgent, ReachesDestinationWithRemainingDistanceFallingToStoppingDistance)
         ASSERT_TRUE(a.arrived());
         EXPECT_LE(a.remainingDistance, stopping);
         // Callers compare the two: an agent that has arrived reads strictly inside its stop.
-        if (stopping > 0) EXPECT_LT(a.remainingDistance, stopping);
+        if (stopping > 0) {
+            EXPECT_LT(a.remainingDistance, stopping);
+        }
         EXPECT_NEAR(flatDistance(a.transform().position(), goal), stopping, 0.02f);
         EXPECT_NEAR(a.transform().position().y, 0, w.nav().settings().cellHeight + 1e-3f);
         EXPECT_NEAR(topSpeed, a.speed, 1e-3f);

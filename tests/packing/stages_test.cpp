@@ -251,7 +251,9 @@ TEST_F(StagesTest, HoldLengthDecidesTheTutorialVerdict) {
         EXPECT_EQ(at("/Tutorial/Failed").activeSelf(), c.popupFail) << c.hold;
         EXPECT_EQ(SequenceHandler::instance->TapingCount, c.flapsAgain ? 1 : 0) << c.hold;
         EXPECT_FALSE(at("/Stage/TapeButton").activeSelf());
-        if (c.flapsAgain) EXPECT_FALSE(at("/Strip0").activeSelf());  // detached, then hidden
+        if (c.flapsAgain) {
+            EXPECT_FALSE(at("/Strip0").activeSelf());  // detached, then hidden
+        }
     }
 }
 

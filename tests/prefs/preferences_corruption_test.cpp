@@ -142,7 +142,7 @@ TEST_P(PreferencesCorruptionTest, DamagedFileIsMovedAsideIntactAndTheStoreStarts
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PreferencesCorruptionTest, testing::ValuesIn(kDamageCases),
-                         [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DamageCase>& param) { return param.param.name; });
 
 class PreferencesMoveAsideTest : public PrefsFolderTest {};
 

@@ -34,7 +34,7 @@ float smoothstep(float e0, float e1, float x) {
 struct Image {
     int w, h;
     std::vector<Rgba> px;
-    Image(int w, int h) : w(w), h(h), px(static_cast<size_t>(w) * h, Rgba{0, 0, 0, 1}) {}
+    Image(int width, int height) : w(width), h(height), px(static_cast<size_t>(width) * height, Rgba{0, 0, 0, 1}) {}
     Rgba& at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
     // Runs `fn(x, y, u, v)` for each pixel; u, v in 0..1 at pixel centres, v from the top.
     void each(const std::function<Rgba(int, int, float, float, Rgba)>& fn) {

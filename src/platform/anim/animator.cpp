@@ -21,7 +21,7 @@ constexpr long kMaxEventPasses = 4;
 
 // Marks a stretch in which hooks may run: the controller binding must not change under it.
 struct Busy {
-    explicit Busy(bool& flag) : flag(flag), old(flag) { flag = true; }
+    explicit Busy(bool& busy) : flag(busy), old(busy) { flag = true; }
     ~Busy() { flag = old; }
     bool& flag;
     bool old;

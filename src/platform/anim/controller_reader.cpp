@@ -35,8 +35,8 @@ public:
 private:
     // Enters a member or element for the pointer of errors raised inside it.
     struct At {
-        At(ControllerReader& r, const std::string& token) : r(r) { r.push(token); }
-        At(ControllerReader& r, size_t index) : r(r) { r.push(std::to_string(index)); }
+        At(ControllerReader& reader, const std::string& token) : r(reader) { r.push(token); }
+        At(ControllerReader& reader, size_t index) : r(reader) { r.push(std::to_string(index)); }
         ~At() { r.pop(); }
         ControllerReader& r;
     };

@@ -84,7 +84,7 @@ struct Track {
     std::vector<float> x;
     bool circular;
 
-    Track(double seconds, bool circular) : x(static_cast<size_t>(toSamples(seconds))), circular(circular) {}
+    Track(double seconds, bool loops) : x(static_cast<size_t>(toSamples(seconds))), circular(loops) {}
 
     // Adds gen(k) for k in [0, n) at samples start + k.
     template <class Gen>

@@ -14,11 +14,11 @@ const char* valueKindName(ValueKind kind) {
         case ValueKind::Int: return "int";
         case ValueKind::Float: return "float";
         case ValueKind::String: return "string";
-        case ValueKind::Vec2: return "vec2";
-        case ValueKind::Vec3: return "vec3";
-        case ValueKind::Vec4: return "vec4";
+        case ValueKind::Vector2: return "vec2";
+        case ValueKind::Vector3: return "vec3";
+        case ValueKind::Vector4: return "vec4";
         case ValueKind::Color: return "color";
-        case ValueKind::Quat: return "rotation";
+        case ValueKind::Rotation: return "rotation";
         case ValueKind::Enum: return "enum";
         case ValueKind::ObjectRef: return "object";
         case ValueKind::ComponentRef: return "component";

@@ -27,17 +27,17 @@ class EventList;
 struct TypeInfo;
 class TypeRegistry;
 
-enum class ValueKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Color, Quat, Enum, ObjectRef, ComponentRef, Asset, List, Record, Events };
+enum class ValueKind { Bool, Int, Float, String, Vector2, Vector3, Vector4, Color, Rotation, Enum, ObjectRef, ComponentRef, Asset, List, Record, Events };
 
 const char* valueKindName(ValueKind kind);
 
 // A scene file was refused: where (file, JSON pointer) and why.
 // `scene` is the scene file whose load reached the fault when `file` is a template inside it.
 struct SceneError : std::runtime_error {
-    SceneError(std::string file, std::string pointer, std::string reason, std::string scene = {})
-        : std::runtime_error((scene.empty() ? file : scene + " (template " + file + ")") + ": " +
-                             (pointer.empty() ? "/" : pointer) + ": " + reason),
-          file(std::move(file)), pointer(std::move(pointer)), reason(std::move(reason)), scene(std::move(scene)) {}
+    SceneError(std::string inFile, std::string at, std::string why, std::string inScene = {})
+        : std::runtime_error((inScene.empty() ? inFile : inScene + " (template " + inFile + ")") + ": " +
+                             (at.empty() ? "/" : at) + ": " + why),
+          file(std::move(inFile)), pointer(std::move(at)), reason(std::move(why)), scene(std::move(inScene)) {}
     // The same fault as seen from loading `sceneFile`.
     SceneError within(const std::string& sceneFile) const {
         if (file == sceneFile || !scene.empty()) return *this;
@@ -99,7 +99,7 @@ template <class T>
 struct Scalar final : ValueType {
     ValueKind k;
     const char* n;
-    Scalar(ValueKind k, const char* n) : k(k), n(n) {}
+    Scalar(ValueKind kindOf, const char* nameOf) : k(kindOf), n(nameOf) {}
     ValueKind kind() const override { return k; }
     std::string name() const override { return n; }
     void read(void* v, const Json& j, ReadContext& ctx) const override;

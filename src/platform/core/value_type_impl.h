@@ -139,16 +139,16 @@ const ValueType& valueTypeOf() {
         static Scalar<std::string> t(ValueKind::String, "string");
         return t;
     } else if constexpr (std::is_same_v<T, Vec2>) {
-        static Scalar<Vec2> t(ValueKind::Vec2, "vec2");
+        static Scalar<Vec2> t(ValueKind::Vector2, "vec2");
         return t;
     } else if constexpr (std::is_same_v<T, Vec3>) {
-        static Scalar<Vec3> t(ValueKind::Vec3, "vec3");
+        static Scalar<Vec3> t(ValueKind::Vector3, "vec3");
         return t;
     } else if constexpr (std::is_same_v<T, Vec4>) {
-        static Scalar<Vec4> t(ValueKind::Vec4, "vec4");
+        static Scalar<Vec4> t(ValueKind::Vector4, "vec4");
         return t;
     } else if constexpr (std::is_same_v<T, Quat>) {
-        static Scalar<Quat> t(ValueKind::Quat, "rotation");
+        static Scalar<Quat> t(ValueKind::Rotation, "rotation");
         return t;
     } else if constexpr (std::is_same_v<T, Color>) {
         static Scalar<Color> t(ValueKind::Color, "color");

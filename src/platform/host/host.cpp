@@ -56,6 +56,9 @@ std::string defaultPrefsPath() {
 }
 
 bool readFile(const std::string& path, std::string& out) {
+    // A folder opens as a stream on some systems and reads as empty: not a script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;
@@ -176,7 +179,7 @@ void HostRun::State::parseAndPrepare(int argc, char** argv) {
         return end(kExitArguments);
     }
     if (!o.scriptPath.empty() && !readFile(o.scriptPath, scriptText)) {
-        printError("--script " + o.scriptPath + ": cannot read the file");
+        printError("--script " + o.scriptPath + ": cannot read the file (a missing file or a folder)");
         return end(kExitArguments);
     }
 

@@ -330,8 +330,8 @@ std::optional<Selection> resolveSelector(const Selector& sel, const World& world
                     const size_t n = cur.type->size(cur.address);
                     if (st.index >= n) return fail(at + ": out of range (the list has " + std::to_string(n) + ")");
                     cur = ofValue(cur.type->element(), cur.type->at(cur.address, st.index));
-                } else if (k == ValueKind::Vec2 || k == ValueKind::Vec3 || k == ValueKind::Vec4 || k == ValueKind::Color ||
-                           k == ValueKind::Quat) {
+                } else if (k == ValueKind::Vector2 || k == ValueKind::Vector3 || k == ValueKind::Vector4 || k == ValueKind::Color ||
+                           k == ValueKind::Rotation) {
                     const Json arr = cur.type->write(cur.address);
                     if (st.index >= arr.size())
                         return fail(at + ": out of range (a " + cur.type->name() + " has " + std::to_string(arr.size()) + ")");
