@@ -20,6 +20,6 @@ target_link_options(velmora PRIVATE ${web_common_link} -sENVIRONMENT=web -sMINIF
 set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${web_page}/shell.html ${web_page}/velmora_page.js)
 
 add_executable(velmora_node main.cpp)
-target_link_libraries(velmora_node PRIVATE velmora_host velmora_game_modules)
+target_link_libraries(velmora_node PRIVATE velmora_host velmora_game_modules velmora_warnings)
 set_target_properties(velmora_node PROPERTIES OUTPUT_NAME velmora-node SUFFIX ".js")
 target_link_options(velmora_node PRIVATE ${web_common_link} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
