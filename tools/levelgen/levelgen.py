@@ -293,13 +293,17 @@ GIFT_START = {
     5: [(-0.8, -0.35), (0.8, -0.35), (0, -0.62), (-0.5, -1.05), (0.5, -1.05)],
     6: [(-0.85, -0.3), (0.85, -0.3), (-0.35, -0.62), (0.35, -0.62), (-0.6, -1.1), (0.6, -1.1)],
 }
+# The box turns a quarter about its upright while its second flaps close, and the gifts stay where
+# they landed: every spot lies in the square the box's inside covers in both turns (0.76 across),
+# with room for a placed gift turned by its waiting yaw. Past four, gifts stack on a second layer
+# (the third value: 0 on the floor, 1 on top of the first layer), each resting on two below it.
 SPOT_GRID = {
-    1: [(0, 0)],
-    2: [(-0.29, 0), (0.29, 0)],
-    3: [(-0.38, 0), (0, 0), (0.38, 0)],
-    4: [(-0.29, -0.19), (0.29, -0.19), (-0.29, 0.19), (0.29, 0.19)],
-    5: [(-0.38, -0.19), (0.38, -0.19), (0, 0), (-0.38, 0.19), (0.38, 0.19)],
-    6: [(-0.38, -0.19), (0, -0.19), (0.38, -0.19), (-0.38, 0.19), (0, 0.19), (0.38, 0.19)],
+    1: [(0, 0, 0)],
+    2: [(-0.19, 0, 0), (0.19, 0, 0)],
+    3: [(-0.19, -0.19, 0), (0.19, -0.19, 0), (0, 0.19, 0)],
+    4: [(-0.19, -0.19, 0), (0.19, -0.19, 0), (-0.19, 0.19, 0), (0.19, 0.19, 0)],
+    5: [(-0.19, -0.19, 0), (0.19, -0.19, 0), (-0.19, 0.19, 0), (0.19, 0.19, 0), (0, 0, 1)],
+    6: [(-0.19, -0.19, 0), (0.19, -0.19, 0), (-0.19, 0.19, 0), (0.19, 0.19, 0), (0, -0.19, 1), (0, 0.19, 1)],
 }
 GIFT_SIZE = 0.5          # a waiting gift's edge (its template's scale), world units
 GIFT_PULSE = 1.12        # the current gift's pulse, as a factor of its size
@@ -327,9 +331,12 @@ def gift_layout(geo, cam, count, level_number):
     if count not in GIFT_START:
         raise LevelError("level %d: a level has 1 to 6 gifts, not %r" % (level_number, count))
     starts = [(x, GIFT_Y, z) for x, z in GIFT_START[count]]
-    spots = [geo.inner_at_gifts.point((x, FLOOR_INNER_Y - PLACED_HALF, z)) for x, z in SPOT_GRID[count]]
-    # Fill the box from the far end, so a drag never aims past a gift already in.
-    spots.sort(key=lambda s: (-s[2], s[0]))
+    # The box is upside down while it is filled: its floor is the first flaps' inner face, and up
+    # out of the box is -y in the inner box's frame.
+    spots = [geo.inner_at_gifts.point((x, FLOOR_INNER_Y - PLACED_HALF * (2 * layer + 1), z))
+             for x, z, layer in SPOT_GRID[count]]
+    # Fill the floor first, each layer from the far end, so a drag never aims past a gift already in.
+    spots.sort(key=lambda s: (round(s[1], 6), -s[2], s[0]))
     waiting = []
     for i, s in enumerate(starts):
         turn = math.radians(gift_yaw(level_number, i))
