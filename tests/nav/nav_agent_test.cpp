@@ -211,6 +211,44 @@ TEST(NavAgent, BadRequestsWarnOnceAndLeaveTheAgentIdle) {
     }
 }
 
+// A chaser asks for a path every frame while its target is off the mesh: one line per agent when
+// the spell starts, a reminder with the count every 5 s, the count when a path is found again, and
+// a new spell starts with its own first line.
+TEST(NavAgent, RepeatedFailedRequestsAreRateLimitedPerAgentWithTheirCount) {
+    NavWorld w;
+    w.floor(0, 0, 20, 20);
+    ASSERT_TRUE(w.nav().rebuild());
+    NavAgent& first = w.agent({-5, 0, -2}, "First");
+    NavAgent& second = w.agent({-5, 0, 2}, "Second");
+    auto lines = [&](const std::string& text) {
+        const auto& all = w.engine->log().lines();
+        return std::count_if(all.begin(), all.end(), [&](const LogLine& l) {
+            return l.level == LogLevel::Warning && l.message.find(text) != std::string::npos;
+        });
+    };
+    int frame = 0;
+    auto chase = [&] {  // the target drifts off the mesh: a new destination text every frame
+        const float x = 40 + 0.01f * static_cast<float>(++frame);
+        EXPECT_FALSE(first.setDestination({x, 0, -2}));
+        EXPECT_FALSE(second.setDestination({x, 0, 2}));
+    };
+    w.run(549, chase);  // 10.98 s: the first line and the reminders at 5 s and 10 s
+    EXPECT_EQ(lines("agent /First: the destination"), 1);
+    EXPECT_EQ(lines("agent /Second: the destination"), 1);
+    EXPECT_EQ(lines("agent /First: still no path after"), 2);
+    EXPECT_EQ(lines("agent /Second: still no path after"), 2);
+    EXPECT_EQ(w.warnings(), 6u);
+
+    ASSERT_TRUE(first.setDestination({5, 0, -2}));
+    EXPECT_EQ(w.lastWarning(), "navigation: agent /First: a path was found again; 549 request(s) had failed");
+    EXPECT_TRUE(first.hasPath);
+    EXPECT_EQ(w.warnings(), 7u);
+
+    EXPECT_FALSE(first.setDestination({40, 0, -2}));  // a new spell
+    EXPECT_EQ(lines("agent /First: the destination"), 2);
+    EXPECT_EQ(w.warnings(), 8u);
+}
+
 TEST(NavAgent, AgentOnAnInactiveObjectIsNotSteppedAndMovesOnceActive) {
     NavWorld w;
     w.floor(0, 0, 20, 20);

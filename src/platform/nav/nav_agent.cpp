@@ -99,9 +99,14 @@ bool NavAgent::plan(NavigationSystem& nav) {
     const Vec3 position = feet();
     NavPath path = nav.findPath(position, destination);
     if (path.status == NavPathStatus::Invalid) {
-        nav.warnOnce("navigation: agent " + object().path() + ": " + path.error + "; it stays idle");
+        noteFailedPlan(path.error);
         goIdle(NavPathStatus::Invalid);
         return false;
+    }
+    if (failedPlans_ > 0) {
+        engine().log().warning("navigation: agent " + object().path() + ": a path was found again; " +
+                               std::to_string(failedPlans_) + " request(s) had failed");
+        failedPlans_ = 0;
     }
     corners_ = std::move(path.corners);
     // The path starts at the object's position snapped onto the mesh: walk there first only
@@ -119,6 +124,22 @@ bool NavAgent::plan(NavigationSystem& nav) {
         remainingDistance = std::min(remainingDistance, stopPoint(stoppingDistance));
     }
     return true;
+}
+
+// A chasing agent asks for a path every frame: one line when a spell of failed requests starts,
+// a reminder with the count at most every kFailedPlanReportSeconds, and the count when a path is
+// found again.
+void NavAgent::noteFailedPlan(const std::string& why) {
+    const double now = engine().time().unscaledTime();
+    if (failedPlans_++ == 0) {
+        engine().log().warning("navigation: agent " + object().path() + ": " + why + "; it stays idle");
+    } else if (now - lastFailedPlanReport_ >= kFailedPlanReportSeconds) {
+        engine().log().warning("navigation: agent " + object().path() + ": still no path after " +
+                               std::to_string(failedPlans_) + " request(s): " + why + "; it stays idle");
+    } else {
+        return;
+    }
+    lastFailedPlanReport_ = now;
 }
 
 void NavAgent::goIdle(NavPathStatus status) {

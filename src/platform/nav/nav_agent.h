@@ -4,6 +4,7 @@
 // stoppingDistance of the end. Agents on inactive objects are not stepped at all.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -64,6 +65,7 @@ private:
     bool plan(NavigationSystem& nav);
     void goIdle(NavPathStatus status);
     float pathRemaining(const Vec3& position) const;
+    void noteFailedPlan(const std::string& why);
     void turnToward(const Vec3& direction, float dt);
     // The object's position less the base offset in force: the point on the path.
     Vec3 feet() const;
@@ -78,6 +80,10 @@ private:
     uint32_t planGeneration_ = 0;
     int slot_ = -1;             // index in the system's active list
     bool warnedNotInstalled_ = false;
+    // The current spell of failed path requests: how many, and when the last line about it went out.
+    static constexpr double kFailedPlanReportSeconds = 5.0;
+    long failedPlans_ = 0;
+    double lastFailedPlanReport_ = 0;
 };
 
 }  // namespace velmora
