@@ -91,6 +91,13 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::buildScene(const std::str
     return guarded([&] { return buildSceneChecked(doc); });
 }
 
+std::vector<std::unique_ptr<SceneObject>> SceneLoader::buildScene(const std::string& file, std::shared_ptr<const Json> doc) {
+    deferringDoc_ = doc;
+    auto roots = buildScene(file, *doc);
+    deferringDoc_.reset();
+    return roots;
+}
+
 std::vector<std::unique_ptr<SceneObject>> SceneLoader::buildSceneChecked(const Json& doc) {
     if (!doc.is_object()) fail("expected a scene object {\"name\", \"objects\"}");
     if (!doc.contains("objects") || !doc["objects"].is_array()) {
@@ -137,6 +144,10 @@ void SceneLoader::buildDeferred(SceneObject& holder, const DeferredContent& cont
     parts_ = 0;
     // The nesting limit counts from the scene's root, as it did when the scene loaded.
     nesting_ = static_cast<int>(std::count(content.pointer.begin(), content.pointer.end(), "children"));
+    if (content.doc) {
+        guarded([&] { buildDeferredChecked(holder, content, *content.doc); });
+        return;
+    }
     const Json doc = engine_.assets().readJson(content.file);
     guarded([&] { buildDeferredChecked(holder, content, doc); });
 }
@@ -194,7 +205,7 @@ std::unique_ptr<SceneObject> SceneLoader::deferredInstance(const Json& desc) {
         return nullptr;
     }
     applyProperties(*obj, desc);
-    obj->deferred_ = std::make_unique<DeferredContent>(DeferredContent{file_, pointer_});
+    obj->deferred_ = std::make_unique<DeferredContent>(DeferredContent{file_, pointer_, deferringDoc_});
     return obj;
 }
 

@@ -28,6 +28,8 @@ public:
 
     // The root objects of a scene document. Throws SceneError.
     std::vector<std::unique_ptr<SceneObject>> buildScene(const std::string& file, const Json& doc);
+    // The same, with the parsed file kept by the scene's hidden parts for when they are built.
+    std::vector<std::unique_ptr<SceneObject>> buildScene(const std::string& file, std::shared_ptr<const Json> doc);
     // One object tree from a template object. Throws SceneError.
     std::unique_ptr<SceneObject> buildTemplate(const Prefab& prefab);
     // Builds what `holder` stood for, from its description read again from the scene file, and
@@ -76,6 +78,7 @@ private:
     std::string file_;
     // Set while building a scene file's own objects: its hidden template instances are deferred.
     std::string deferringFile_;
+    std::shared_ptr<const Json> deferringDoc_;
     std::vector<std::string> pointer_;
     SceneObject* holder_ = nullptr;
     SceneObject* templateRoot_ = nullptr;

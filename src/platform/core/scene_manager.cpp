@@ -76,7 +76,8 @@ void SceneManager::applyPending() {
 
 void SceneManager::build(const std::string& name, int index) {
     const std::string file = "scenes/" + name + ".json";
-    Json doc = engine_.assets().readJson(file);
+    // Shared with the scene's hidden parts, so that showing one does not parse the file again.
+    auto doc = std::make_shared<const Json>(engine_.assets().readJson(file));
     SceneLoader loader(engine_);
     std::vector<std::unique_ptr<SceneObject>> roots;
     try {

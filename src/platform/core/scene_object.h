@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,12 @@ class Scene;
 class World;
 
 // Where in its scene file an object's deferred subtree is described: the file and the JSON
-// pointer's tokens ("objects", "9", "children", "4").
+// pointer's tokens ("objects", "9", "children", "4"), and the file as parsed when the scene
+// loaded, shared by its hidden parts (null: read the file again).
 struct DeferredContent {
     std::string file;
     std::vector<std::string> pointer;
+    std::shared_ptr<const nlohmann::json> doc;
 };
 
 class SceneObject {
