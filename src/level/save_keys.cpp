@@ -13,7 +13,10 @@ std::string keys::unlockKey(const PreferencesStore& prefs, int levelIndex) {
 
 std::string keys::buyItemKey(int item) { return "BuyItem_" + std::to_string(item); }
 
+// Each outcome's keys (the level unlocked, Level_Number) are one batch: on disk they never disagree.
+
 bool progress::writeCompletion(PreferencesStore& prefs, int& levelIndex, int recordCount) {
+    PreferencesStore::Batch outcome(prefs);
     if (levelIndex >= keys::kLastLevelIndex) {
         prefs.setInt(keys::kLevelNumber, keys::kLevelCount);
         prefs.setInt(keys::kMissionCompleted, 1);
@@ -40,6 +43,7 @@ int progress::awardFirstCompletion(PreferencesStore& prefs, int levelIndex, int 
 }
 
 void progress::writeRewardedPass(PreferencesStore& prefs, int& levelIndex, int recordCount) {
+    PreferencesStore::Batch outcome(prefs);
     if (levelIndex > keys::kLastLevelIndex - 1) {
         prefs.setInt(keys::kLevelNumber, keys::kLevelCount);
         prefs.setInt(keys::kMissionCompleted, 1);
@@ -53,6 +57,7 @@ void progress::writeRewardedPass(PreferencesStore& prefs, int& levelIndex, int r
 }
 
 void progress::undoCompletion(PreferencesStore& prefs, int& levelIndex, int recordCount, bool lastLevel) {
+    PreferencesStore::Batch outcome(prefs);
     if (lastLevel) {
         prefs.setInt(keys::kLevelNumber, keys::kLevelCount);
         return;

@@ -7,6 +7,7 @@
 #include "ads/mob_ads_network.h"
 #include "level/game_manager.h"
 #include "level/save_keys.h"
+#include "platform/ui/rect_transform.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -237,6 +238,30 @@ TEST_F(AdsTest, ConsentIsAskedOnceAndTheSilentComponentOverwritesARefusal) {
     run(0.1);
     EXPECT_EQ(engine.prefs().getInt(keys::kConsentSet), 1);
     EXPECT_FALSE(MobAdsNetwork::instance->CreateAdRequest().nonPersonalised());
+}
+
+}  // namespace
+
+namespace {
+
+// A control in the top band moves down by the banner's overlap while the banner shows, and back.
+TEST_F(AdsTest, BannerRoomMovesATopControlClearOfTheBannerAndBack) {
+    Json control = {{"name", "Music"},
+                    {"components",
+                     {{{"type", "RectTransform"}, {"fields", {{"anchoredPosition", {280, 565}}, {"sizeDelta", {100, 100}}}}},
+                      {{"type", "BannerRoom"}}}}};
+    Json canvas = {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {control}}};
+    loadScene("MainMenu", Json{{"objects", {adsObject({"i-1"}), canvas}}}.dump());
+    auto y = [&] { return at("/Canvas/Music").getComponent<RectTransform>()->anchoredPosition.y; };
+    EXPECT_FLOAT_EQ(y(), 565);
+    run(1.2);  // initialised, banner loaded and shown (100 px at 720 wide)
+    ASSERT_TRUE(MobAdsNetwork::bannerView && MobAdsNetwork::bannerView->isShown());
+    // Its top edge was at 640 + 565 + 50 = 1255; the banner's lower edge is at 1180.
+    EXPECT_NEAR(y(), 565 - 75, 0.01);
+    MobAdsNetwork::instance->HideBanner();
+    step();
+    step();
+    EXPECT_NEAR(y(), 565, 0.01);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "behaviours/animation_script.h"
 #include "behaviours/auto_move_and_rotate.h"
 #include "behaviours/color_blinker.h"
+#include "behaviours/draw_gizmos.h"
 #include "behaviours/emission.h"
 #include "behaviours/flasher.h"
+#include "behaviours/gizmo_object.h"
 #include "behaviours/movement_controller.h"
 #include "behaviours/offset_material.h"
 #include "behaviours/police_lights.h"
@@ -15,6 +17,7 @@
 #include "behaviours_fixture.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_world.h"
 #include "platform/render/scene_environment.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas_group.h"
@@ -253,4 +256,24 @@ TEST_F(BehavioursTest, FromTopPanelSettlesInPlaceThenLeavesUpwardsOnClose) {
     s->OpenWindow();  // the resting height stays where closing put it
     frames(150);
     EXPECT_NEAR(rect->anchoredPosition.y, 1.25f * 1280, 0.01f);
+}
+
+// The markers are asked for lines only with the debug-draw switch on, and a destroyed or disabled
+// one is never asked again.
+TEST_F(BehavioursTest, EditorMarkersDrawOnlyWithTheSwitchAndLeaveWithTheirObject) {
+    RenderWorld& world = *engine.system<RenderWorld>();
+    auto* sphere = make("Centre").addComponent<DrawGizmos>();
+    sphere->Radius = 0.5f;
+    SceneObject& cart = make("Cart");
+    cart.addComponent<GizmoObject>()->shape = Shape::Sphare;
+    step();
+    EXPECT_TRUE(world.collectDebugLines().lines().empty());
+    world.setDebugDrawOn(true);
+    const size_t both = world.collectDebugLines().lines().size();
+    EXPECT_EQ(both, 72u + 1u + 72u);  // a sphere; a ray and a sphere
+    engine.destroy(cart);
+    step();
+    EXPECT_EQ(world.collectDebugLines().lines().size(), 72u);
+    sphere->setEnabled(false);
+    EXPECT_TRUE(world.collectDebugLines().lines().empty());
 }

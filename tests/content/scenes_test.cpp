@@ -1,5 +1,5 @@
 // The shipped gameplay and tutorial scenes, loaded from the real asset folder: every level record
-// finds its root, and a sample of levels (together they use every seam shape on both tapings,
+// finds its root, and every hidden level builds without a fault when looked into, and a sample of levels (together they use every seam shape on both tapings,
 // every gift count, puzzles of 2 to 4 pieces, countdowns and the last level) and the tutorial
 // play through to their end by the stages' own operations on a manual clock, with no warning or
 // error on the log.
@@ -104,6 +104,8 @@ TEST_F(ContentTest, GameplaySceneHasFiftyLevelsEachWithItsRoot) {
         EXPECT_EQ(rec.Levels.get(), parent.child(i));
         EXPECT_EQ(rec.Levels->name(), "Level" + std::to_string(i + 1));
         EXPECT_EQ(rec.Levels->activeSelf(), i == 0);
+        // Hidden levels are built when first needed: the start of the scene built only the one played.
+        EXPECT_EQ(rec.Levels->contentDeferred(), i != 0) << i;
         EXPECT_EQ(rec.IfLevelConsistTime, rec.LevelsTime > 0) << i;
         if (SceneObject* board = rec.Levels->find("Puzzle/Board")) puzzleSizes.insert(static_cast<int>(board->childCount()));
     }

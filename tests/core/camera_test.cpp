@@ -36,6 +36,15 @@ TEST(Application, OnlyWebAndStoreAddressesAreOpened) {
         {"https://example.org/privacy", true}, {"http://example.org", true}, {"market://details?id=com.quillmarsh.velmora", true},
         {"HTTPS://EXAMPLE.ORG", true},         {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
         {"", false},                           {"https://example.org/\nrm -rf", false}, {"intent://x", false},
+        // Parsed, not prefix-matched: user info, C1 controls, bidirectional overrides, blanks, quotes.
+        {"https://apps.example@evil.example/", false}, {"https://user:pw@example.org", false},
+        {"https://example.org/\xc2\x9b31m", false},      {"https://example.org/\xe2\x80\xaegnp.exe", false},
+        {"https://example.org/a b", false},             {"https://example.org/\"onload", false},
+        {"https://example.org/'x'", false},             {"https:example.org", false},
+        {"https://", false},                            {"https://exa_mple.org/", false},
+        {"https://example.org:99999/", false},          {"https://example.org/%zz", false},
+        {"https://example.org:8080/a?b=c&d=%20#top", true}, {"http://[::1]:8080/", true},
+        {"market://search?q=velmora", true},
     };
     for (auto [url, ok] : cases) EXPECT_EQ(isOpenableUrl(url), ok) << url;
     Log log;
@@ -47,4 +56,7 @@ TEST(Application, OnlyWebAndStoreAddressesAreOpened) {
     EXPECT_TRUE(app.openUrl("https://example.org"));
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org"});
     EXPECT_TRUE(log.contains("refused to open \"file:///etc/passwd\""));
+    EXPECT_FALSE(app.openUrl("https://apps.example@evil.example/"));
+    EXPECT_TRUE(log.contains("(a user name before the host)"));
+    EXPECT_EQ(opened.size(), 1u);
 }

@@ -333,3 +333,73 @@ TEST_F(SceneTest, InstantiatedCopiesReferToTheirOwnParts) {
     EXPECT_EQ(copy->getComponent<Recorder>()->target.get(), copy->find("Spark"));
     EXPECT_EQ(original.getComponent<Recorder>()->target.get(), original.find("Spark"));
 }
+
+TEST_F(SceneTest, HiddenTemplateInstancesAreBuiltWhenFirstShownOrLookedInto) {
+    write("prefabs/Level.json", R"({"root": {"name": "Level", "tag": "Level", "position": [0, 1, 0],
+        "components": [{"type": "Recorder", "fields": {"target": "~/Box/Lid", "label": "root"}}],
+        "children": [{"name": "Box", "children": [
+            {"name": "Lid", "components": [{"type": "Recorder", "fields": {"target": "/Hud"}}]},
+            {"name": "Task", "active": false, "components": [{"type": "Recorder"}]}]}]}})");
+    write("scenes/A.json", R"({"objects": [
+        {"name": "Hud", "components": [{"type": "Recorder", "fields": {"target": "/Levels/Third/Box/Lid"}}]},
+        {"name": "Levels", "children": [
+            {"template": "prefabs/Level.json", "name": "First", "active": false, "position": [2, 0, 0]},
+            {"template": "prefabs/Level.json", "name": "Second", "active": false,
+             "overrides": {"Box/Lid": {"components": {"Recorder": {"fields": {"counter": 5}}}}}},
+            {"template": "prefabs/Level.json", "name": "Third", "active": false}]}]})");
+    engine.scenes().loadNow("A");
+    World& world = engine.world();
+    // A child by index is the object as it stands; a path to it would build it.
+    SceneObject* first = world.findByPath("/Levels")->child(0);
+    ASSERT_NE(first, nullptr);
+    // Only the root stands, placed and tagged as a full build would have it.
+    EXPECT_TRUE(first->contentDeferred());
+    EXPECT_EQ(first->childCount(), 0u);
+    EXPECT_EQ(first->tag(), "Level");
+    EXPECT_EQ(first->transform().localPosition(), Vec3(2, 0, 0));
+    // A reference from the scene into a hidden instance builds that one while the scene loads.
+    SceneObject* third = world.findByPath("/Levels")->child(2);
+    EXPECT_FALSE(third->contentDeferred());
+    EXPECT_EQ(world.findByPath("/Hud")->getComponent<Recorder>()->target.get(), third->find("Box/Lid"));
+    takeLog();
+
+    // Shown: built whole, its inactive task included, references inside and out resolved, and
+    // the creation hooks run for what is active, as for a level built at load.
+    first->setActive(true);
+    EXPECT_FALSE(first->contentDeferred());
+    SceneObject* lid = first->find("Box/Lid");
+    ASSERT_NE(lid, nullptr);
+    EXPECT_EQ(first->getComponent<Recorder>()->target.get(), lid);
+    EXPECT_EQ(lid->getComponent<Recorder>()->target.get(), world.findByPath("/Hud"));
+    ASSERT_NE(first->find("Box/Task"), nullptr);
+    EXPECT_FALSE(first->find("Box/Task")->activeInHierarchy());
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"First.create", "First.enable", "Lid.create", "Lid.enable"}));
+
+    // Looked into by path while hidden: built, overrides applied, and nothing comes to life.
+    EXPECT_TRUE(world.findByPath("/Levels")->child(1)->contentDeferred());
+    SceneObject* secondLid = world.findByPath("/Levels/Second/Box/Lid");
+    ASSERT_NE(secondLid, nullptr);
+    EXPECT_EQ(secondLid->getComponent<Recorder>()->counter, 5);
+    EXPECT_FALSE(secondLid->activeInHierarchy());
+    EXPECT_TRUE(takeLog().empty());
+}
+
+TEST_F(SceneTest, AFaultInAHiddenInstanceIsRefusedWithFileAndPointerWhenBuilt) {
+    write("prefabs/Level.json", R"({"root": {"name": "Level", "children": [{"name": "Box"}]}})");
+    write("scenes/A.json", R"({"objects": [{"name": "Levels", "children": [
+        {"template": "prefabs/Level.json", "name": "Broken", "active": false,
+         "overrides": {"Box": {"components": {"Recorder": {"fields": {"counter": 1}}}}}}]}]})");
+    engine.scenes().loadNow("A");
+    SceneObject* broken = engine.world().findByPath("/Levels")->child(0);
+    ASSERT_NE(broken, nullptr);
+    try {
+        broken->setActive(true);
+        ADD_FAILURE() << "a Box without a Recorder was accepted";
+    } catch (const SceneError& e) {
+        EXPECT_EQ(e.file, "scenes/A.json");
+        EXPECT_EQ(e.pointer, "/objects/0/children/0/overrides/Box/components/Recorder");
+    }
+    // Tried once: the object stays as it stood.
+    EXPECT_FALSE(broken->contentDeferred());
+    EXPECT_EQ(broken->childCount(), 0u);
+}

@@ -92,6 +92,9 @@ TEST_F(SceneFilesTest, SplashTypesAndHandsOverToTheMenuKeepingOneSoundsManager) 
     expectQuietRun("Splash", 1.0);
     SoundsManager* sounds = SoundsManager::instance;
     EXPECT_EQ(component<Text>("/Canvas/Loading").text.substr(0, 4), " LOA");
+    // The typed lines grow downward from a fixed top: the first line does not move at a break.
+    const TextAlignment a = component<Text>("/Canvas/Loading").alignment;
+    EXPECT_TRUE(a == TextAlignment::UpperLeft || a == TextAlignment::UpperCenter || a == TextAlignment::UpperRight);
     run(2.4);
     EXPECT_EQ(engine.scenes().activeName(), "MainMenu");
     EXPECT_EQ(SoundsManager::instance, sounds);

@@ -115,6 +115,7 @@ TEST(HostOptions, BadArgumentsNameTheFlag) {
         {"--seconds nan", "--seconds nan: expected"},
         {"--dt 0", "--dt 0: expected seconds per frame"},
         {"--dt 2", "--dt 2: expected"},
+        {"--dt 0.0000001", "--dt 0.0000001: expected seconds per frame, from 0.000001 to 1"},
         {"--seed -3", "--seed -3: expected"},
         {"--size 720", "--size 720: expected WIDTHxHEIGHT"},
         {"--size 0x10", "--size 0x10: expected"},

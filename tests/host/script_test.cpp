@@ -14,7 +14,7 @@ TEST(ScriptParse, ErrorsNameTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"# comment\n\nclik /A", "t.txt:3: unknown command \"clik\""},
         {"wait", "t.txt:1: expected: wait SECONDS"},
-        {"wait -1", "expected seconds (0 or more), not -1"},
+        {"wait -1", "expected seconds (0 to 86400), not -1"},
         {"frames 1.5", "expected a number of frames (0 or more), not 1.5"},
         {"click", "expected: click SEL"},
         {"click /A extra", "expected: click SEL"},
@@ -34,6 +34,15 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"expect /A", "expected: expect SEL OP VALUE"},
         {"expect /A == \"open", "unterminated quote"},
         {"expect /A == \"a\\\"", "unterminated quote"},
+        // Keys come from one table; time spans are bounded.
+        {"key", "expected: key NAME"},
+        {"key Foo", "unknown key \"Foo\" (keys: A-Z, 0-9, Left, Right, Up, Down, Space, Return, Escape, Backspace)"},
+        {"key \"\"", "unknown key \"\""},
+        {"keydown F13", "unknown key \"F13\""},
+        {"keyup AB", "unknown key \"AB\""},
+        {"wait 86401", "expected seconds (0 to 86400), not 86401"},
+        {"hold /A 1e9", "expected seconds (0 to 86400), not 1e9"},
+        {"drag /A /B 100000", "expected seconds (0 to 86400), not 100000"},
     };
     for (auto& [text, want] : cases) {
         std::string error;
@@ -50,6 +59,15 @@ TEST(ScriptParse, ErrorsNameTheLine) {
     EXPECT_EQ(ok->commands[1].name, "Mouse X");
     EXPECT_EQ(ok->commands[2].selectors[0].path, "/Main Camera");
     EXPECT_EQ(ok->commands[4].value, "say \"hi\" # not a comment");
+}
+
+TEST(ScriptParse, KeyNamesTakeTheTablesSpelling) {
+    std::string error;
+    auto script = parseScript("key space\nkeydown a\nkeyup 7\nkey BACKSPACE\nkey Return\nwait 86400\n", "t.txt", error);
+    ASSERT_TRUE(script) << error;
+    std::vector<std::string> names;
+    for (const ScriptCommand& c : script->commands) names.push_back(c.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Space", "A", "7", "Backspace", "Return", ""}));
 }
 
 TEST(ScriptValues, ParseAsDocumented) {

@@ -1,12 +1,15 @@
 // Kill safety: prefs_burst_writer writes a known sequence to one store file and is SIGKILLed
-// at random moments, over and over. After each kill the file must open cleanly, hold exactly
-// the state left by some prefix of the sequence, and keep every write the writer finished.
+// at random moments, over and over (eight files at once, 25 kills each). After each kill the
+// file must pass SQLite's integrity check, open cleanly, hold exactly the state left by some
+// prefix of the sequence that ends between batches (no torn value, no half of a batch), keep
+// every write the writer finished, and never go back behind the state after the previous kill.
 #include "burst_pattern.h"
 #include "platform/prefs/preferences_store.h"
 #include "prefs_test_support.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,9 +78,30 @@ int roundOf(const PrefEntry& entry, int slot) {
     return round >= 1 && burst::valueFor(round, slot) == value ? round : -1;
 }
 
-class PreferencesKillTest : public PrefsFolderTest {};
+// SQLite's full integrity check of the file, read-only; "ok" when sound.
+std::string integrityOf(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        else
+            result = sqlite3_errmsg(db);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return result;
+}
 
-TEST_F(PreferencesKillTest, SigkillAtAnyMomentLeavesAPrefixOfTheWrites) {
+// Each shard kills the writer of its own file; shards run as separate tests, in parallel.
+constexpr int kShards = 8;
+constexpr int kKillsPerShard = 25;
+
+class PreferencesKillTest : public PrefsFolderTest, public testing::WithParamInterface<int> {};
+
+TEST_P(PreferencesKillTest, SigkillAtAnyMomentLeavesAPrefixOfTheWrites) {
     const std::string path = file("prefs.db");
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -85,11 +109,11 @@ TEST_F(PreferencesKillTest, SigkillAtAnyMomentLeavesAPrefixOfTheWrites) {
     int previousRound = 0, previousSlot = -1;  // position of the state after the previous kill
     int totalFinished = 0;
 
-    for (int run = 0; run < 30; ++run) {
+    for (int run = 0; run < kKillsPerShard; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         // Kill after a random number of finished writes (0: possibly before the store is
         // even open), then a little later still, so kills land inside writes too.
-        const int waitForWrites = std::uniform_int_distribution<int>(0, 120)(rng);
+        const int waitForWrites = std::uniform_int_distribution<int>(0, 60)(rng);
         const int extraMicros = std::uniform_int_distribution<int>(0, 3000)(rng);
 
         Writer w = startWriter(path);
@@ -108,6 +132,9 @@ TEST_F(PreferencesKillTest, SigkillAtAnyMomentLeavesAPrefixOfTheWrites) {
         ASSERT_GE(w.finished, waitForWrites) << "the writer stalled";
         totalFinished += w.finished;
 
+        if (fs::exists(path)) {
+            ASSERT_EQ(integrityOf(path), "ok");
+        }
         Recorder recorder;
         auto store = PreferencesStore::open(path, recorder.events());
         ASSERT_TRUE(recorder.errors.empty()) << recorder.errors[0];
@@ -134,6 +161,10 @@ TEST_F(PreferencesKillTest, SigkillAtAnyMomentLeavesAPrefixOfTheWrites) {
         int slot = 0;
         while (slot + 1 < burst::kSlots && rounds[slot + 1] == round) ++slot;
         if (round == 0) slot = -1;
+        // Pairs are batches: a state never holds one key of a pair from a newer round than the other.
+        if (round > 0) {
+            ASSERT_EQ(slot % 2, 0) << "a batch landed half: slot " << slot << " of round " << round;
+        }
 
         // Every write the writer reported as finished is on disk, and nothing went backwards.
         if (w.lastRound > 0) {
@@ -150,6 +181,8 @@ TEST_F(PreferencesKillTest, SigkillAtAnyMomentLeavesAPrefixOfTheWrites) {
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, PreferencesKillTest, testing::Range(0, kShards));
 
 }  // namespace
 }  // namespace velmora::prefs_test

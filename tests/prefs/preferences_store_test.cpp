@@ -1,7 +1,9 @@
 // Behaviour of the preferences store: defaults, the one-kind-per-key rules, clearing,
 // persistence across reopen, odd keys, exact floats, listing order, observers, and what
-// happens when a write cannot reach the disk or the path cannot be used.
+// happens when a write cannot reach the disk (pending, retried, batches whole), the file can
+// only be read, or the path cannot be used.
 #include "platform/prefs/preferences_store.h"
+#include "faulty_vfs.h"
 #include "prefs_test_support.h"
 
 #include <gtest/gtest.h>
@@ -278,52 +280,155 @@ private:
     sighandler_t previousHandler_{};
 };
 
-TEST_F(PreferencesStoreTest, WritesThatCannotReachTheDiskReportAndKeepTheSavedValues) {
+TEST_F(PreferencesStoreTest, WritesThatCannotReachTheDiskStayPendingUntilTheyLand) {
     Recorder recorder;
-    std::vector<PrefEntry> before;
     {
         Store store = reopen(recorder);
         store->setInt("level", 4);
         store->setFloat("volume", 0.5f);
-        int saved = -1;
+        int failedAt = -1;
         {
             // The WAL grows by a page per commit, so it soon hits the cap.
             FileSizeCap cap(fs::file_size(file("prefs.db")) + 64 * 1024);
             for (int i = 0; i < 10000 && recorder.errors.empty(); ++i) {
                 store->setInt("score", i);
-                if (recorder.errors.empty()) saved = i;
+                if (!recorder.errors.empty()) failedAt = i;
             }
-            ASSERT_FALSE(recorder.errors.empty()) << "the file size cap never made a write fail";
-            ASSERT_GE(saved, 0);
-            EXPECT_EQ(store->getInt("score"), saved);  // not the value that failed
-
-            store->setFloat("score", 1.5f);  // kind change that fails
+            ASSERT_GE(failedAt, 0) << "the file size cap never made a write fail";
+            store->setFloat("score", 1.5f);  // a kind change while failing
             store->setInt("new key", 1);
-            store->clearAll();
-            EXPECT_EQ(store->getInt("score"), saved);
-            EXPECT_EQ(store->getFloat("score", -1.0f), -1.0f);
-            EXPECT_FALSE(store->hasKey("new key"));
-            EXPECT_EQ(store->getInt("level"), 4);
+            // The game reads what it wrote; nothing of it has reached the file.
+            EXPECT_EQ(store->getFloat("score"), 1.5f);
+            EXPECT_EQ(store->getInt("new key"), 1);
+            EXPECT_EQ(store->pendingCount(), 2u);
+            EXPECT_EQ(recorder.errors.size(), 1u) << "one line for the whole spell";
+            EXPECT_NE(std::get<0>(recorder.writes.back()), "new key");
         }
-        EXPECT_EQ(recorder.errors.size(), 4u);
+        // Room again: the next write takes everything pending with it, in one transaction.
+        store->setInt("level", 5);
+        EXPECT_EQ(store->pendingCount(), 0u);
+        ASSERT_EQ(recorder.errors.size(), 2u);
+        EXPECT_NE(recorder.errors[1].find("saved again"), std::string::npos) << recorder.errors[1];
         for (const std::string& message : recorder.errors) {
             EXPECT_NE(message.find(file("prefs.db")), std::string::npos) << message;
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         }
-        EXPECT_EQ(recorder.clears, 0);
-        EXPECT_EQ(std::get<0>(recorder.writes.back()), "score");
-        EXPECT_EQ(std::get<2>(recorder.writes.back()), saved);
-        before = store->listAll();
+        EXPECT_EQ(std::get<0>(recorder.writes.back()), "level");
     }
     recorder.errors.clear();
     Store store = reopen(recorder);
-    EXPECT_EQ(store->listAll(), before);
-    store->setInt("score", 12345);  // the disk has room again
     EXPECT_TRUE(recorder.errors.empty());
-    EXPECT_EQ(reopen(recorder)->getInt("score"), 12345);
+    EXPECT_EQ(store->getFloat("score"), 1.5f);
+    EXPECT_EQ(store->getInt("new key"), 1);
+    EXPECT_EQ(store->getInt("level"), 5);
+    EXPECT_EQ(store->getFloat("volume"), 0.5f);
 }
 
-TEST_F(PreferencesStoreTest, ReadOnlyFileIsReadAndRefusesWrites) {
+// Faults injected below SQLite: failed writes stay pending (reads see them), batches land
+// whole, a pause (flush) or the next write retries, and the file converges to what was written.
+TEST_F(PreferencesStoreTest, FailedWritesConvergeAndBatchesLandTogether) {
+    FaultyVfs& vfs = FaultyVfs::get();
+    vfs.reset();
+    Recorder recorder;
+    const PreferencesOptions options{.vfs = FaultyVfs::kName};
+    auto onDisk = [&] { return PreferencesStore::open(file("prefs.db"))->listAll(); };
+    {
+        Store store = PreferencesStore::open(file("prefs.db"), recorder.events(), options);
+        store->setInt("Level_Number", 8);
+        const auto before = onDisk();
+
+        vfs.failWrites = true;
+        {
+            PreferencesStore::Batch outcome(*store);
+            store->setInt("levels_1_9", 1);
+            store->setInt("Level_Number", 9);
+        }
+        for (int i = 0; i < 5; ++i) store->setInt("coins", i);
+        EXPECT_EQ(store->getInt("Level_Number"), 9);
+        EXPECT_EQ(store->getInt("coins"), 4);
+        EXPECT_EQ(store->pendingCount(), 3u);
+        ASSERT_EQ(recorder.errors.size(), 1u);
+        EXPECT_NE(recorder.errors[0].find("retried at the next write or pause"), std::string::npos) << recorder.errors[0];
+        EXPECT_EQ(onDisk(), before);  // nothing torn, nothing half-written
+
+        vfs.failWrites = false;
+        EXPECT_TRUE(store->flush());  // what a pause does
+        ASSERT_EQ(recorder.errors.size(), 2u);
+        EXPECT_NE(recorder.errors[1].find("saved again; 6 attempt(s) had failed"), std::string::npos) << recorder.errors[1];
+        using W = std::tuple<std::string, PrefKind, double>;
+        const std::vector<W> landed(recorder.writes.end() - 3, recorder.writes.end());
+        EXPECT_EQ(landed, (std::vector<W>{{"levels_1_9", PrefKind::Int, 1.0}, {"Level_Number", PrefKind::Int, 9.0},
+                                          {"coins", PrefKind::Int, 4.0}}));
+        EXPECT_EQ(onDisk(), store->listAll());
+
+        // Still failing when the store closes: said, not silently dropped.
+        vfs.failWrites = true;
+        store->setInt("coins", 99);
+    }
+    vfs.failWrites = false;
+    ASSERT_EQ(recorder.errors.size(), 4u);
+    EXPECT_NE(recorder.errors[3].find("never reached the file"), std::string::npos) << recorder.errors[3];
+    EXPECT_EQ(PreferencesStore::open(file("prefs.db"))->getInt("coins"), 4);
+}
+
+// Another process holding the write lock past the busy timeout: the write waits, stays
+// pending, and lands with the next write once the lock is gone.
+TEST_F(PreferencesStoreTest, WritesBlockedByAnotherProcessLandLater) {
+    PreferencesStore::open(file("prefs.db"))->setInt("level", 1);
+    Recorder recorder;
+    Store store = PreferencesStore::open(file("prefs.db"), recorder.events(), {.busyTimeoutMs = 50});
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file("prefs.db").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->setInt("level", 2);
+    store->setInt("unlocked", 1);
+    EXPECT_EQ(store->pendingCount(), 2u);
+    EXPECT_EQ(recorder.errors.size(), 1u);
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    store->setInt("coins", 3);
+    EXPECT_EQ(store->pendingCount(), 0u);
+    EXPECT_EQ(PreferencesStore::open(file("prefs.db"))->listAll(), store->listAll());
+}
+
+// The folder cannot take new files (a read-only data folder), or there is no room for the WAL
+// index: the saved values are still read, said once, and the run's changes live in memory.
+TEST_F(PreferencesStoreTest, AFileThatCanOnlyBeReadIsReadAndTheRunsChangesStayInMemory) {
+    FaultyVfs& vfs = FaultyVfs::get();
+    {
+        Store store = PreferencesStore::open(file("prefs.db"));
+        store->setInt("Level_Number", 12);
+        store->setFloat("volume", 0.25f);
+    }
+    const std::string bytes = readBytes(file("prefs.db"));
+    for (bool noWalIndex : {false, true}) {
+        SCOPED_TRACE(noWalIndex ? "no room for the WAL index" : "read-only folder");
+        vfs.reset();
+        vfs.refuseNewFiles = !noWalIndex;
+        vfs.refuseWalIndex = noWalIndex;
+        Recorder recorder;
+        {
+            Store store = PreferencesStore::open(file("prefs.db"), recorder.events(), {.vfs = FaultyVfs::kName});
+            ASSERT_EQ(recorder.errors.size(), 1u);
+            EXPECT_NE(recorder.errors[0].find("kept in memory only"), std::string::npos) << recorder.errors[0];
+            EXPECT_FALSE(store->persistent());
+            EXPECT_EQ(store->getInt("Level_Number"), 12);
+            EXPECT_EQ(store->getFloat("volume"), 0.25f);
+            store->setInt("Level_Number", 13);
+            store->clearAll();
+            store->setInt("coins", 5);
+            EXPECT_EQ(store->getInt("coins"), 5);
+            EXPECT_FALSE(store->hasKey("Level_Number"));
+            EXPECT_EQ(recorder.errors.size(), 1u);  // said once
+            EXPECT_EQ(recorder.writes.size(), 2u);
+        }
+        vfs.reset();
+        EXPECT_EQ(readBytes(file("prefs.db")), bytes);
+        EXPECT_EQ(PreferencesStore::open(file("prefs.db"))->getInt("Level_Number"), 12);
+    }
+}
+
+TEST_F(PreferencesStoreTest, ReadOnlyFileIsReadAndTheRunsChangesStayInMemory) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes to read-only files";
     PreferencesStore::open(file("prefs.db"))->setInt("level", 5);
     fs::permissions(file("prefs.db"), fs::perms::owner_read);
@@ -335,10 +440,9 @@ TEST_F(PreferencesStoreTest, ReadOnlyFileIsReadAndRefusesWrites) {
         EXPECT_FALSE(store->persistent());
         store->setInt("level", 6);
         store->setInt("other", 1);
-        EXPECT_EQ(store->getInt("level"), 5);
-        EXPECT_FALSE(store->hasKey("other"));
-        EXPECT_EQ(recorder.errors.size(), 3u);
-        EXPECT_TRUE(recorder.writes.empty());
+        EXPECT_EQ(store->getInt("level"), 6);
+        EXPECT_EQ(store->getInt("other"), 1);
+        EXPECT_EQ(recorder.errors.size(), 1u);
     }
     fs::permissions(file("prefs.db"), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(reopen(recorder)->getInt("level"), 5);

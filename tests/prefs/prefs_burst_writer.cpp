@@ -1,6 +1,7 @@
 // Helper for the kill-safety test: opens the store at argv[1] and writes the burst pattern
-// forever, continuing after the round already stored. After each write it prints
-// "<round> <slot>" on stdout; any error reported by the store ends it with exit code 3.
+// forever, continuing after the round already stored. The key "round" is one write, each pair
+// (i<j>, f<j>) one batch; after each it prints "<round> <last slot written>" on stdout. Any
+// error reported by the store ends it with exit code 3.
 #include "burst_pattern.h"
 
 #include <unistd.h>
@@ -21,12 +22,22 @@ int main(int argc, char** argv) {
     }});
     for (int round = store->getInt("round") + 1; round <= burst::kMaxRound; ++round) {
         for (int slot = 0; slot < burst::kSlots; ++slot) {
-            std::string key = burst::keyForSlot(slot);
-            double value = burst::valueFor(round, slot);
-            if (burst::kindForSlot(slot) == PrefKind::Int) {
-                store->setInt(key, static_cast<int>(value));
+            auto writeSlot = [&](int which) {
+                std::string key = burst::keyForSlot(which);
+                double value = burst::valueFor(round, which);
+                if (burst::kindForSlot(which) == PrefKind::Int) {
+                    store->setInt(key, static_cast<int>(value));
+                } else {
+                    store->setFloat(key, static_cast<float>(value));
+                }
+            };
+            if (slot == 0) {
+                writeSlot(0);
             } else {
-                store->setFloat(key, static_cast<float>(value));
+                // A pair's two keys belong together: written in one batch, they land together.
+                PreferencesStore::Batch pair(*store);
+                writeSlot(slot);
+                writeSlot(++slot);
             }
             // Unbuffered, so the test knows which writes returned before the kill.
             std::string line = std::to_string(round) + " " + std::to_string(slot) + "\n";

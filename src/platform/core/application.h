@@ -19,7 +19,8 @@ class Application {
 public:
     Application(Log& log, Trace& trace) : log_(log), trace_(trace) {}
 
-    // Opens http, https and market addresses; anything else is logged and refused. Returns
+    // Opens well-formed http, https and market addresses (isOpenableUrl); anything else is
+    // logged and refused, with the reason. Returns
     // whether the address was handed to the host.
     bool openUrl(const std::string& url);
     void quit();
@@ -49,7 +50,10 @@ private:
     Signal<bool> pauseChanged_;
 };
 
-// True for the address schemes the application opens (http, https, market).
+// True for the addresses the application opens: well-formed http, https and market addresses of
+// printable ASCII, without user information, blanks or quotes.
 bool isOpenableUrl(const std::string& url);
+// Why `url` is not opened, or an empty string when it is.
+std::string urlProblem(const std::string& url);
 
 }  // namespace velmora

@@ -28,6 +28,10 @@ Engine::Engine(TypeRegistry& registry, EngineSettings settings)
     world_ = std::make_unique<World>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
     openPrefs(settings_.prefsPath);
+    // Going to the background may be the last chance to save: retry writes that failed.
+    app_.addPauseListener(Owner::permanent(), [this](bool paused) {
+        if (paused && prefs_) prefs_->flush();
+    });
 }
 
 Engine::~Engine() {

@@ -1,6 +1,8 @@
 // Scene and template-object building.
 #include "platform/core/scene_loader.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 
@@ -8,6 +10,10 @@ namespace velmora {
 
 namespace {
 constexpr int kMaxTemplateDepth = 16;
+
+// The roots of a scene whose references are being resolved: a hidden instance built because one
+// of them refers into it resolves its own references against them, as they are not live yet.
+thread_local const std::vector<SceneObject*>* rootsBeingResolved = nullptr;
 
 // "Type" or "Type#n" (n: decimal digits only) as a type name and index; false when malformed.
 bool parseComponentKey(const std::string& key, std::string& typeName, size_t& nth) {
@@ -92,6 +98,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::buildSceneChecked(const J
         fail("expected an array of objects");
     }
     std::vector<std::unique_ptr<SceneObject>> roots;
+    deferringFile_ = file_;
     push("objects");
     for (size_t i = 0; i < doc["objects"].size(); ++i) {
         push(std::to_string(i));
@@ -99,6 +106,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::buildSceneChecked(const J
         pop();
     }
     pop();
+    deferringFile_.clear();
     std::vector<SceneObject*> raw;
     for (auto& r : roots) raw.push_back(r.get());
     resolveAll(raw);
@@ -122,9 +130,80 @@ std::unique_ptr<SceneObject> SceneLoader::buildTemplateChecked(const Prefab& pre
     return obj;
 }
 
+void SceneLoader::buildDeferred(SceneObject& holder, const DeferredContent& content) {
+    file_ = content.file;
+    pointer_.clear();
+    pending_.clear();
+    parts_ = 0;
+    // The nesting limit counts from the scene's root, as it did when the scene loaded.
+    nesting_ = static_cast<int>(std::count(content.pointer.begin(), content.pointer.end(), "children"));
+    const Json doc = engine_.assets().readJson(content.file);
+    guarded([&] { buildDeferredChecked(holder, content, doc); });
+}
+
+void SceneLoader::buildDeferredChecked(SceneObject& holder, const DeferredContent& content, const Json& doc) {
+    const Json* desc = &doc;
+    for (const std::string& token : content.pointer) {
+        push(token);
+        if (desc->is_array() && !token.empty() && token.find_first_not_of("0123456789") == std::string::npos &&
+            std::stoul(token) < desc->size())
+            desc = &(*desc)[std::stoul(token)];
+        else if (desc->is_object() && desc->contains(token))
+            desc = &(*desc)[token];
+        else
+            fail("the object described here when the scene loaded is gone from the file");
+    }
+    std::unique_ptr<SceneObject> built = build(*desc, nullptr, 0);
+    // References made relative to the built root now belong to the object that stood for it.
+    for (Pending& p : pending_) {
+        if (p.holder == built.get()) p.holder = &holder;
+        if (p.templateRoot == built.get()) p.templateRoot = &holder;
+    }
+    engine_.world().adoptContent(holder, std::move(built));
+    SceneObject* top = &holder;
+    while (top->parent()) top = top->parent();
+    std::vector<SceneObject*> roots{top};
+    if (rootsBeingResolved) roots.insert(roots.end(), rootsBeingResolved->begin(), rootsBeingResolved->end());
+    resolveAll(roots);
+}
+
+// A scene's hidden instance of a template ("active": false) stands as its root object alone, with
+// the placement, tag and layer a full build would give it; the rest is built when first shown.
+// Null where that cannot be told without building (the full build then judges the description).
+std::unique_ptr<SceneObject> SceneLoader::deferredInstance(const Json& desc) {
+    if (deferringFile_.empty() || file_ != deferringFile_) return nullptr;
+    const auto active = desc.find("active");
+    const auto name = desc.find("name");
+    const auto path = desc.find("template");
+    if (active == desc.end() || !active->is_boolean() || active->get<bool>()) return nullptr;
+    if (name == desc.end() || !name->is_string() || !path->is_string()) return nullptr;
+    if (const auto overrides = desc.find("overrides"); overrides != desc.end() && overrides->is_object() && overrides->contains(""))
+        return nullptr;
+    std::string error;
+    auto prefab = engine_.assets().load<Prefab>(path->get<std::string>(), error);
+    if (!prefab) return nullptr;
+    const Json& inner = prefab->root.contains("root") ? prefab->root["root"] : prefab->root;
+    if (!inner.is_object() || inner.contains("template")) return nullptr;
+    countPart();
+    auto obj = engine_.world().makeDetachedObject(name->get<std::string>());
+    const std::vector<std::string> savedPointer = pointer_;
+    try {
+        applyProperties(*obj, inner);
+    } catch (const SceneError&) {
+        pointer_ = savedPointer;
+        return nullptr;
+    }
+    applyProperties(*obj, desc);
+    obj->deferred_ = std::make_unique<DeferredContent>(DeferredContent{file_, pointer_});
+    return obj;
+}
+
 std::unique_ptr<SceneObject> SceneLoader::build(const Json& desc, SceneObject* templateRoot, int depth) {
     if (!desc.is_object()) fail("expected an object description");
-    if (desc.contains("template")) return buildFromTemplate(desc, depth);
+    if (desc.contains("template")) {
+        if (auto holder = deferredInstance(desc)) return holder;
+        return buildFromTemplate(desc, depth);
+    }
     std::string name = "Object";
     if (desc.contains("name")) {
         push("name");
@@ -393,6 +472,12 @@ SceneObject* SceneLoader::resolvePath(const Pending& p) const {
 void SceneLoader::resolveAll(const std::vector<SceneObject*>& roots) {
     std::vector<Pending> pending;
     pending.swap(pending_);
+    struct RootsInScope {
+        const std::vector<SceneObject*>* saved;
+        explicit RootsInScope(const std::vector<SceneObject*>& r) : saved(rootsBeingResolved) { rootsBeingResolved = &r; }
+        ~RootsInScope() { rootsBeingResolved = saved; }
+    } scope(roots);
+
     // By name, in order: a path names its root, and scanning every root for every reference
     // would make loading quadratic in the number of roots.
     rootsByName_.clear();
@@ -452,6 +537,7 @@ Json describeValue(const ValueType& type, void* addr, const SceneObject& root) {
 }
 
 Json describeObject(const SceneObject& o, const SceneObject& root) {
+    o.ensureBuilt();
     const Vec3 p = o.transform().localPosition(), s = o.transform().localScale(), r = o.transform().localEulerAngles();
     Json d = {{"name", o.name()}, {"tag", o.tag()}, {"layer", o.layer()}, {"active", o.activeSelf()},
               {"position", {p.x, p.y, p.z}}, {"rotation", {r.x, r.y, r.z}}, {"scale", {s.x, s.y, s.z}}};

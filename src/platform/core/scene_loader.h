@@ -16,6 +16,7 @@ namespace velmora {
 
 class Engine;
 class SceneObject;
+struct DeferredContent;
 
 class SceneLoader : public ReadContext {
 public:
@@ -29,6 +30,9 @@ public:
     std::vector<std::unique_ptr<SceneObject>> buildScene(const std::string& file, const Json& doc);
     // One object tree from a template object. Throws SceneError.
     std::unique_ptr<SceneObject> buildTemplate(const Prefab& prefab);
+    // Builds what `holder` stood for, from its description read again from the scene file, and
+    // resolves its references against the live world. Throws SceneError.
+    void buildDeferred(SceneObject& holder, const DeferredContent& content);
     // A template description of a live object tree: references inside it become "~" paths so
     // that a copy refers to its own parts.
     static Json describeTree(const SceneObject& root);
@@ -58,6 +62,8 @@ private:
     void countPart();
     std::unique_ptr<SceneObject> build(const Json& desc, SceneObject* templateRoot, int depth);
     std::unique_ptr<SceneObject> buildFromTemplate(const Json& desc, int depth);
+    std::unique_ptr<SceneObject> deferredInstance(const Json& desc);
+    void buildDeferredChecked(SceneObject& holder, const DeferredContent& content, const Json& doc);
     void applyProperties(SceneObject& o, const Json& desc);
     void addComponents(SceneObject& o, const Json& list, SceneObject* templateRoot);
     void applyOverrides(SceneObject& root, const Json& overrides);
@@ -68,6 +74,8 @@ private:
 
     Engine& engine_;
     std::string file_;
+    // Set while building a scene file's own objects: its hidden template instances are deferred.
+    std::string deferringFile_;
     std::vector<std::string> pointer_;
     SceneObject* holder_ = nullptr;
     SceneObject* templateRoot_ = nullptr;

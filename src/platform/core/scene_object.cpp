@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/world.h"
 
 namespace velmora {
@@ -72,6 +73,15 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPlacement) {
     world_.objectActiveChanged(*this);
 }
 
+void SceneObject::ensureBuilt() const {
+    if (!deferred_) return;
+    // Building fills in what the object already stands for, so lookups through const objects may
+    // do it; the description is taken first so that a refused one is not tried again.
+    auto& self = const_cast<SceneObject&>(*this);
+    std::unique_ptr<DeferredContent> content = std::move(self.deferred_);
+    SceneLoader(engine()).buildDeferred(self, *content);
+}
+
 SceneObject* SceneObject::find(std::string_view relativePath) const {
     const SceneObject* cur = this;
     while (!relativePath.empty()) {
@@ -84,6 +94,7 @@ SceneObject* SceneObject::find(std::string_view relativePath) const {
             if (!cur) return nullptr;
             continue;
         }
+        cur->ensureBuilt();
         const SceneObject* next = nullptr;
         for (auto& c : cur->children_)
             if (c->name_ == part && !c->destroyQueued_) {
@@ -93,6 +104,8 @@ SceneObject* SceneObject::find(std::string_view relativePath) const {
         if (!next) return nullptr;
         cur = next;
     }
+    // What a path names is found as it was described, hidden parts included.
+    cur->ensureBuilt();
     return const_cast<SceneObject*>(cur);
 }
 

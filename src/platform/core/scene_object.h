@@ -17,6 +17,13 @@ class Engine;
 class Scene;
 class World;
 
+// Where in its scene file an object's deferred subtree is described: the file and the JSON
+// pointer's tokens ("objects", "9", "children", "4").
+struct DeferredContent {
+    std::string file;
+    std::vector<std::string> pointer;
+};
+
 class SceneObject {
 public:
     SceneObject(World& world, std::string name);
@@ -51,6 +58,12 @@ public:
     SceneObject* find(std::string_view relativePath) const;
     // "/Root/Child/Name".
     std::string path() const;
+    // True while the object stands in for a hidden subtree of its scene file that is built when
+    // it is first shown or looked into (docs/scene-format.md, "Hidden template instances").
+    bool contentDeferred() const { return deferred_ != nullptr; }
+    // Builds a deferred subtree now, inactive as described; nothing when there is none. Throws
+    // SceneError when the file's description is refused.
+    void ensureBuilt() const;
     bool isDescendantOf(const SceneObject* ancestor) const;
 
     template <class T>
@@ -115,6 +128,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::unique_ptr<DeferredContent> deferred_;
     Handle handle_;
 };
 

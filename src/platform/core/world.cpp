@@ -83,6 +83,20 @@ void World::bringSceneToLife(std::vector<std::unique_ptr<SceneObject>> roots, Sc
     }
 }
 
+void World::adoptContent(SceneObject& holder, std::unique_ptr<SceneObject> built) {
+    for (auto& c : built->components_) {
+        c->object_ = &holder;
+        holder.components_.push_back(std::move(c));
+    }
+    built->components_.clear();
+    for (auto& child : built->children_) {
+        child->parent_ = &holder;
+        setSceneRecursive(*child, holder.scene_);
+        holder.children_.push_back(std::move(child));
+    }
+    built->children_.clear();
+}
+
 bool World::parentChainActive(const SceneObject& o) const {
     if (o.parent_) return o.parent_->activeInHierarchy_;
     return o.scene_ != nullptr;
@@ -97,6 +111,8 @@ void World::objectActiveChanged(SceneObject& o) {
 }
 
 void World::enterHierarchy(SceneObject& o) {
+    // A hidden subtree is built the first time it is shown.
+    o.ensureBuilt();
     o.activeInHierarchy_ = true;
     // Index loops: hooks may add components or children, or deactivate this object again.
     for (size_t i = 0; i < o.components_.size(); ++i) {
@@ -369,7 +385,10 @@ SceneObject* World::findByPath(std::string_view path) const {
     for (Scene* s : {active_.get(), kept_.get()})
         for (auto& r : s->roots) {
             if (r->name() != rootName || r->destroyQueued()) continue;
-            if (rest.empty()) return r.get();
+            if (rest.empty()) {
+                r->ensureBuilt();
+                return r.get();
+            }
             if (SceneObject* found = r->find(rest)) return found;
         }
     return nullptr;

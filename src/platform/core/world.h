@@ -33,6 +33,9 @@ public:
     // Adds a built tree as a root of `scene` (or under `parent`) and runs the creation hooks of
     // whatever in it is active.
     SceneObject& bringToLife(std::unique_ptr<SceneObject> root, Scene& scene, SceneObject* parent = nullptr);
+    // Moves the components and children of `built` (a detached tree built from the description
+    // that `holder` stood for) onto `holder`; `built` is left empty. No hooks run.
+    void adoptContent(SceneObject& holder, std::unique_ptr<SceneObject> built);
     // Adds all roots of a loaded scene first, then runs their creation hooks in order, so that
     // every hook sees the whole scene.
     void bringSceneToLife(std::vector<std::unique_ptr<SceneObject>> roots, Scene& scene);

@@ -55,6 +55,9 @@ std::string defaultPrefsPath() {
 }
 
 bool readFile(const std::string& path, std::string& out) {
+    // A folder opens as a stream on some systems and reads as empty: not a script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;
@@ -241,7 +244,7 @@ int runHost(int argc, char** argv, const HostSetup& setup) {
     }
     std::string scriptText;
     if (!o.scriptPath.empty() && !readFile(o.scriptPath, scriptText)) {
-        printError("--script " + o.scriptPath + ": cannot read the file");
+        printError("--script " + o.scriptPath + ": cannot read the file (a missing file or a folder)");
         return kExitArguments;
     }
 

@@ -155,7 +155,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& o, std::st
         } else if (flag == "--dt") {
             double s;
             if (!value(v)) return false;
-            if (!parseReal(v, s) || s <= 0 || s > 1) return bad(v, "seconds per frame, more than 0 and at most 1");
+            // Below a microsecond a run would take forever to reach any time at all.
+            if (!parseReal(v, s) || s < 1e-6 || s > 1) return bad(v, "seconds per frame, from 0.000001 to 1");
             o.dt = s;
         } else if (flag == "--seed") {
             uint64_t n;

@@ -9,6 +9,8 @@ namespace velmora {
 static Json vec(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
 
 Json inspectObject(const SceneObject& o) {
+    // A hidden level is inspected as what it holds, so it is built first.
+    o.ensureBuilt();
     const Transform& t = o.transform();
     Json children = Json::array();
     for (auto& c : o.children())

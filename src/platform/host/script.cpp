@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/host/host_backend.h"
 #include "platform/host/inspect.h"
+#include "platform/host/key_names.h"
 
 namespace velmora {
 
@@ -15,6 +16,9 @@ namespace velmora {
 namespace {
 
 using Kind = ScriptCommand::Kind;
+
+// No timed command lasts more than a day: a longer one is a typo, not a test.
+constexpr double kMaxScriptSeconds = 86400;
 
 class LineParser {
 public:
@@ -58,10 +62,10 @@ public:
         c_.selectors.push_back(std::move(*sel));
         return true;
     }
-    bool number(size_t i, const char* what, double min = -1e300) {
+    bool number(size_t i, const char* what, double min = -1e300, double max = 1e300) {
         std::string why;
         auto v = parseScriptValue(args_[i].raw, why);
-        if (!v || !v->is_number() || v->get<double>() < min) {
+        if (!v || !v->is_number() || v->get<double>() < min || v->get<double>() > max) {
             error_ = std::string("expected ") + what + ", not " + args_[i].raw;
             return false;
         }
@@ -78,6 +82,19 @@ public:
         c_.numbers.push_back(v->get<double>());
         return true;
     }
+    // A key of the script key table (key_names.h), stored in the table's spelling.
+    bool key(size_t i) {
+        std::string name;
+        if (!word(i, name)) return false;
+        auto known = scriptKeyName(name);
+        if (!known) {
+            error_ = "unknown key \"" + name + "\" (keys: " + scriptKeyNamesSummary() + ")";
+            return false;
+        }
+        c_.name = *known;
+        return true;
+    }
+    bool seconds(size_t i) { return number(i, "seconds (0 to 86400)", 0, kMaxScriptSeconds); }
     bool choice(size_t i, const char* yes, const char* no) {
         if (args_[i].raw == yes || args_[i].raw == no) {
             c_.flag = args_[i].raw == yes;
@@ -196,17 +213,17 @@ bool parseCommand(const std::string& name, ScriptCommand& c, const std::vector<S
     }
     c.kind = it->second;
     switch (c.kind) {
-        case Kind::Wait: return p.count(1, "wait SECONDS") && p.number(0, "seconds (0 or more)", 0);
+        case Kind::Wait: return p.count(1, "wait SECONDS") && p.seconds(0);
         case Kind::Frames: return p.count(1, "frames N") && p.integer(0, "a number of frames (0 or more)", 0);
         case Kind::Click: return p.count(1, "click SEL") && p.selector(0);
         case Kind::Press: return p.count(1, "press SEL") && p.selector(0);
         case Kind::Release: return p.count(0, "release");
-        case Kind::Hold: return p.count(2, "hold SEL SECONDS") && p.selector(0) && p.number(1, "seconds (0 or more)", 0);
+        case Kind::Hold: return p.count(2, "hold SEL SECONDS") && p.selector(0) && p.seconds(1);
         case Kind::Drag:
-            return p.count(3, "drag SEL SEL2 SECONDS") && p.selector(0) && p.selector(1) && p.number(2, "seconds (0 or more)", 0);
-        case Kind::Key: return p.count(1, "key NAME") && p.word(0, c.name);
-        case Kind::KeyDown: return p.count(1, "keydown NAME") && p.word(0, c.name);
-        case Kind::KeyUp: return p.count(1, "keyup NAME") && p.word(0, c.name);
+            return p.count(3, "drag SEL SEL2 SECONDS") && p.selector(0) && p.selector(1) && p.seconds(2);
+        case Kind::Key: return p.count(1, "key NAME") && p.key(0);
+        case Kind::KeyDown: return p.count(1, "keydown NAME") && p.key(0);
+        case Kind::KeyUp: return p.count(1, "keyup NAME") && p.key(0);
         case Kind::Axis: return p.count(2, "axis NAME VALUE") && p.word(0, c.name) && p.number(1, "an axis value");
         case Kind::Button: return p.count(2, "button NAME down|up") && p.word(0, c.name) && p.choice(1, "down", "up");
         case Kind::Online: return p.count(1, "online yes|no") && p.choice(0, "yes", "no");

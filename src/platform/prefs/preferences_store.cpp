@@ -1,13 +1,16 @@
-// The preferences store on SQLite: opening with damage checks (move aside, start empty),
-// falling back to memory when the path is unusable, and write-through int/float values.
+// The preferences store on SQLite: opening with damage checks (move aside, start empty), a
+// read-only open when the file or its folder cannot be written, falling back to memory when
+// the path is unusable, and int/float values whose failed writes stay pending until they land.
 // Every SQL statement is a fixed string; keys and values only ever travel as bound parameters.
 #include "platform/prefs/preferences_store.h"
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -38,8 +41,28 @@ constexpr const char* kCreateTable =
     " OR (kind = 1 AND typeof(value) = 'real'))"
     ") WITHOUT ROWID";
 
-// Waiting for a lock held by another connection (ms) before a statement gives up.
-constexpr int kBusyTimeoutMs = 2000;
+// Errors after which a read-only open may still read the file: the file or its folder cannot
+// be written, or there is no room for the WAL index. A lock (BUSY) is not one of them.
+bool mayReadOnly(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_IOERR ||
+           primary == SQLITE_FULL || primary == SQLITE_PERM;
+}
+
+// A file: URI for `path`, every byte but unreserved ones and '/' percent-escaped.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string out = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        }
+    }
+    return out + "?" + query;
+}
 
 // Keys and paths may hold quotes, control bytes or newlines; error messages stay one line.
 std::string printable(std::string_view text) {
@@ -145,17 +168,18 @@ public:
         // A second attempt only follows a successful move aside, on what is then a new file.
         for (int attempt = 0; attempt < 2; ++attempt) {
             sqlite3* db = nullptr;
-            int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs());
             if (rc != SQLITE_OK) {
                 std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
                 sqlite3_close_v2(db);
+                if (mayReadOnly(rc) && openReadOnly(why)) return;
                 store_.report("cannot open the preferences file (" + why +
                               "); using a store in memory, nothing will be saved");
                 useMemory();
                 return;
             }
             sqlite3_extended_result_codes(db, 1);
-            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            sqlite3_busy_timeout(db, store_.options_.busyTimeoutMs);
             sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
             // While the file is unproven, closing must not checkpoint a WAL into it: a damaged
             // file is moved aside with exactly the bytes it had.
@@ -163,16 +187,17 @@ public:
 
             std::map<std::string, PreferencesStore::Value> rows;
             std::string reason;
-            Verdict verdict = inspect(db, rows, reason);
+            int failure = SQLITE_OK;
+            Verdict verdict = inspect(db, rows, reason, failure);
+            if (verdict == Verdict::Good && sqlite3_db_readonly(db, "main") == 1) {
+                sqlite3_close_v2(db);
+                useReadOnly(std::move(rows), "the file is read-only");
+                return;
+            }
             if (verdict == Verdict::Good) {
                 sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
                 adopt(db, true);
                 store_.cache_ = std::move(rows);
-                if (sqlite3_db_readonly(db, "main") == 1) {
-                    store_.persistent_ = false;
-                    store_.report("the preferences file is read-only; its values are used but changes will "
-                                  "not be saved");
-                }
                 return;
             }
             if (verdict == Verdict::Empty) {
@@ -189,6 +214,7 @@ public:
                 return;
             }
             sqlite3_close_v2(db);
+            if (verdict == Verdict::Unusable && mayReadOnly(failure) && openReadOnly(reason)) return;
             if (verdict == Verdict::Unusable) {
                 store_.report("cannot read the preferences file (" + reason +
                               "); left it untouched, using a store in memory, nothing will be saved");
@@ -215,9 +241,11 @@ private:
     enum class Verdict { Good, Empty, Damaged, Unusable };
 
     // Decides what the file at `db` is, without writing to it; loads its rows when Good.
-    Verdict inspect(sqlite3* db, std::map<std::string, PreferencesStore::Value>& rows, std::string& reason) {
+    Verdict inspect(sqlite3* db, std::map<std::string, PreferencesStore::Value>& rows, std::string& reason,
+                    int& failure) {
         auto failed = [&](int rc) {
             reason = sqlite3_errmsg(db);
+            failure = rc;
             return isDamage(rc) ? Verdict::Damaged : Verdict::Unusable;
         };
 
@@ -309,6 +337,48 @@ private:
         return Verdict::Good;
     }
 
+    const char* vfs() const { return store_.options_.vfs.empty() ? nullptr : store_.options_.vfs.c_str(); }
+
+    // The file could not be opened for writing (`why`): read it with a read-only open, or, when
+    // not even its WAL index can be made and no WAL is left over, as an immutable file. True
+    // when its values were read.
+    bool openReadOnly(const std::string& why) {
+        const std::string& path = store_.path_;
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) return false;
+        const bool walLeftOver = fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (attempt == 1 && walLeftOver) break;  // the WAL's commits would be missed
+            const std::string uri = fileUri(path, attempt == 0 ? "mode=ro" : "immutable=1");
+            sqlite3* db = nullptr;
+            int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs());
+            if (rc != SQLITE_OK) {
+                sqlite3_close_v2(db);
+                continue;
+            }
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, store_.options_.busyTimeoutMs);
+            std::map<std::string, PreferencesStore::Value> rows;
+            std::string reason;
+            int failure = SQLITE_OK;
+            const Verdict verdict = inspect(db, rows, reason, failure);
+            sqlite3_close_v2(db);
+            if (verdict == Verdict::Good || verdict == Verdict::Empty) {
+                useReadOnly(std::move(rows), why);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Values read from a file that cannot take writes: used for this run, changes kept in memory.
+    void useReadOnly(std::map<std::string, PreferencesStore::Value> rows, const std::string& why) {
+        store_.report("cannot write the preferences file (" + why +
+                      "); its values are used and this run's changes are kept in memory only");
+        store_.cache_ = std::move(rows);
+        store_.persistent_ = false;
+    }
+
     static std::optional<sqlite3_int64> pragmaInt(sqlite3* db, const char* sql) {
         Statement s(db, sql);
         if (s.prepareResult() != SQLITE_OK || sqlite3_step(s.get()) != SQLITE_ROW) return std::nullopt;
@@ -358,8 +428,6 @@ private:
         store_.persistent_ = onDisk;
         bool ok = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
                                      &store_.upsert_, nullptr) == SQLITE_OK &&
-                  sqlite3_prepare_v2(db, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &store_.selectOne_,
-                                     nullptr) == SQLITE_OK &&
                   sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &store_.deleteAll_, nullptr) == SQLITE_OK;
         if (!ok) {
             store_.report(std::string("cannot prepare the preferences store (") + sqlite3_errmsg(db) +
@@ -419,22 +487,28 @@ private:
     PreferencesStore& store_;
 };
 
-std::unique_ptr<PreferencesStore> PreferencesStore::open(const std::string& path, PreferencesEvents events) {
-    std::unique_ptr<PreferencesStore> store(new PreferencesStore(path, std::move(events)));
+std::unique_ptr<PreferencesStore> PreferencesStore::open(const std::string& path, PreferencesEvents events,
+                                                         PreferencesOptions options) {
+    std::unique_ptr<PreferencesStore> store(new PreferencesStore(path, std::move(events), std::move(options)));
     PreferencesOpener(*store).run();
     return store;
 }
 
-PreferencesStore::PreferencesStore(std::string path, PreferencesEvents events)
-    : path_(std::move(path)), events_(std::move(events)) {}
+PreferencesStore::PreferencesStore(std::string path, PreferencesEvents events, PreferencesOptions options)
+    : path_(std::move(path)), events_(std::move(events)), options_(std::move(options)) {}
 
-PreferencesStore::~PreferencesStore() { closeDatabase(); }
+PreferencesStore::~PreferencesStore() {
+    if (!flush()) {
+        report("closing with " + std::to_string(pendingCount()) + " change(s) that never reached the file, after " +
+               std::to_string(failedCommits_) + " failed attempt(s); they are lost");
+    }
+    closeDatabase();
+}
 
 void PreferencesStore::closeDatabase() {
     sqlite3_finalize(upsert_);
-    sqlite3_finalize(selectOne_);
     sqlite3_finalize(deleteAll_);
-    upsert_ = selectOne_ = deleteAll_ = nullptr;
+    upsert_ = deleteAll_ = nullptr;
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -467,41 +541,94 @@ void PreferencesStore::setFloat(const std::string& key, float value) {
 }
 
 void PreferencesStore::write(const std::string& key, PrefKind kind, double number) {
-    if (upsert_) {
-        sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        sqlite3_bind_int(upsert_, 2, kind == PrefKind::Int ? kKindInt : kKindFloat);
-        if (kind == PrefKind::Int) {
-            sqlite3_bind_int64(upsert_, 3, static_cast<sqlite3_int64>(number));
-        } else {
-            sqlite3_bind_double(upsert_, 3, number);
-        }
-        int rc = sqlite3_step(upsert_);
-        std::string why = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
-        sqlite3_reset(upsert_);
-        sqlite3_clear_bindings(upsert_);
-        if (rc != SQLITE_DONE) {
-            report("cannot save key " + printable(key) + " (" + why + "); it keeps its saved value");
-            resyncKey(key);
-            return;
-        }
+    const Value value{kind, number};
+    cache_[key] = value;
+    if (!upsert_) {
+        // No file behind the store (read-only or memory only): the write is done.
+        if (events_.written) events_.written(key, kind, number);
+        return;
     }
-    cache_[key] = Value{kind, number};
-    if (events_.written) events_.written(key, kind, number);
+    auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == key; });
+    if (it != pending_.end()) pending_.erase(it);
+    pending_.emplace_back(key, value);
+    if (batchDepth_ == 0) flush();
 }
 
 void PreferencesStore::clearAll() {
-    if (deleteAll_) {
-        int rc = sqlite3_step(deleteAll_);
-        std::string why = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
-        sqlite3_reset(deleteAll_);
-        if (rc != SQLITE_DONE) {
-            report("cannot clear the preferences (" + why + "); they keep their saved values");
-            resyncAll();
-            return;
-        }
-    }
     cache_.clear();
-    if (events_.cleared) events_.cleared();
+    if (!deleteAll_) {
+        if (events_.cleared) events_.cleared();
+        return;
+    }
+    pending_.clear();
+    pendingClear_ = true;
+    if (batchDepth_ == 0) flush();
+}
+
+bool PreferencesStore::flush() {
+    if (pending_.empty() && !pendingClear_) return true;
+    std::string why;
+    if (!commitPending(why)) {
+        noteFailure(why);
+        return false;
+    }
+    if (failedCommits_ > 0) {
+        report("saved again; " + std::to_string(failedCommits_) + " attempt(s) had failed since the last save");
+        failedCommits_ = 0;
+    }
+    // Observers hear of each change once it is on disk, in the order it was made.
+    const bool cleared = pendingClear_;
+    std::vector<std::pair<std::string, Value>> done;
+    done.swap(pending_);
+    pendingClear_ = false;
+    if (cleared && events_.cleared) events_.cleared();
+    if (events_.written)
+        for (const auto& [key, value] : done) events_.written(key, value.kind, value.number);
+    return true;
+}
+
+// One transaction: the pending clear, then every pending key. On failure nothing of it is on
+// disk and everything stays pending.
+bool PreferencesStore::commitPending(std::string& why) {
+    auto step = [&](sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_DONE;
+    };
+    if (!execute(db_, "BEGIN IMMEDIATE")) {
+        why = sqlite3_errmsg(db_);
+        return false;
+    }
+    bool ok = !pendingClear_ || step(deleteAll_);
+    for (size_t i = 0; ok && i < pending_.size(); ++i) {
+        const auto& [key, value] = pending_[i];
+        sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_int(upsert_, 2, value.kind == PrefKind::Int ? kKindInt : kKindFloat);
+        if (value.kind == PrefKind::Int) {
+            sqlite3_bind_int64(upsert_, 3, static_cast<sqlite3_int64>(value.number));
+        } else {
+            sqlite3_bind_double(upsert_, 3, value.number);
+        }
+        ok = step(upsert_);
+    }
+    if (ok && !execute(db_, "COMMIT")) {
+        why = sqlite3_errmsg(db_);
+        ok = false;
+    }
+    if (!ok && !sqlite3_get_autocommit(db_)) execute(db_, "ROLLBACK");
+    return ok;
+}
+
+// One line when a spell of failures starts; the count follows when the store saves again (or
+// closes with changes still pending).
+void PreferencesStore::noteFailure(const std::string& why) {
+    if (failedCommits_++ > 0) return;
+    std::string what = pendingClear_ ? "the clearing of every key" : "";
+    for (size_t i = 0; i < pending_.size() && i < 3; ++i) what += (what.empty() ? "key " : ", key ") + printable(pending_[i].first);
+    if (pending_.size() > 3) what += " and " + std::to_string(pending_.size() - 3) + " more";
+    report("cannot save " + what + " (" + why + "); kept in memory and retried at the next write or pause");
 }
 
 std::vector<PrefEntry> PreferencesStore::listAll() const {
@@ -517,33 +644,6 @@ std::vector<PrefEntry> PreferencesStore::listAll() const {
         entries.push_back(std::move(entry));
     }
     return entries;
-}
-
-// After a failed write the outcome on disk is what counts: read it back into the cache.
-// If even that read fails, the cache keeps the last value known to be on disk.
-void PreferencesStore::resyncKey(const std::string& key) {
-    sqlite3_bind_text64(selectOne_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    int rc = sqlite3_step(selectOne_);
-    Value value{};
-    if (rc == SQLITE_ROW && readValue(selectOne_, 0, 1, value.kind, value.number)) {
-        cache_[key] = value;
-    } else if (rc == SQLITE_DONE) {
-        cache_.erase(key);
-    }
-    sqlite3_reset(selectOne_);
-    sqlite3_clear_bindings(selectOne_);
-}
-
-void PreferencesStore::resyncAll() {
-    Statement s(db_, "SELECT key, kind, value FROM prefs");
-    if (s.prepareResult() != SQLITE_OK) return;
-    std::map<std::string, Value> rows;
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        Value value{};
-        if (readValue(s.get(), 1, 2, value.kind, value.number)) rows.emplace(textColumn(s.get(), 0), value);
-    }
-    if (rc == SQLITE_DONE) cache_ = std::move(rows);
 }
 
 void PreferencesStore::report(const std::string& what) const {

@@ -49,6 +49,19 @@ std::vector<Canvas*> canvasesInDrawOrder(const std::vector<Canvas*>& canvases) {
     return out;
 }
 
+UiRect touchRect(const SceneObject& o, const UiRect& rect, float canvasScale) {
+    const Vec2 size = rect.size();
+    // An empty rect (scaled to nothing) stays untouchable; only controls grow.
+    if (size.x <= 0 || size.y <= 0) return rect;
+    const float minHeight = kMinTouchHeight * canvasScale;
+    if (size.y >= minHeight) return rect;
+    bool control = false;
+    for (const auto& c : o.components()) control = control || (c->enabled() && !c->destroyQueued() && dynamic_cast<const UiControl*>(c.get()));
+    if (!control) return rect;
+    const float grow = (minHeight - size.y) * 0.5f;
+    return UiRect{{rect.min.x, rect.min.y - grow}, {rect.max.x, rect.max.y + grow}};
+}
+
 namespace {
 
 bool catchesPointer(const SceneObject& o) {
@@ -61,15 +74,16 @@ bool catchesPointer(const SceneObject& o) {
 
 // Children after their parent and later siblings after earlier ones are drawn on top, so the
 // search goes in reverse: last child first, the object itself last.
-SceneObject* hitInTree(SceneObject& o, const UiFrame& frame, GroupState groups, const Vec2& p) {
+SceneObject* hitInTree(SceneObject& o, const UiFrame& frame, GroupState groups, const Vec2& p, float canvasScale) {
     if (!groups.blocksRaycasts) return nullptr;
     for (size_t i = o.childCount(); i-- > 0;) {
         SceneObject& child = *o.child(i);
         // A nested canvas is a tree of its own, searched in its own sortOrder turn.
         if (!child.activeInHierarchy() || child.getComponent<Canvas>()) continue;
-        if (SceneObject* hit = hitInTree(child, childFrame(frame, child), applyGroups(child, groups), p)) return hit;
+        if (SceneObject* hit = hitInTree(child, childFrame(frame, child), applyGroups(child, groups), p, canvasScale))
+            return hit;
     }
-    return catchesPointer(o) && frame.rect.contains(p) ? &o : nullptr;
+    return catchesPointer(o) && touchRect(o, frame.rect, canvasScale).contains(p) ? &o : nullptr;
 }
 
 }  // namespace
@@ -79,7 +93,8 @@ SceneObject* hitTest(const std::vector<Canvas*>& drawOrder, const Vec2& p) {
         SceneObject& root = (*it)->object();
         if (!root.activeInHierarchy()) continue;
         const GroupState groups = applyGroups(root, groupsAbove(root));
-        if (SceneObject* hit = hitInTree(root, canvasFrame(**it), groups, p)) return hit;
+        const UiFrame frame = canvasFrame(**it);
+        if (SceneObject* hit = hitInTree(root, frame, groups, p, frame.scale.y)) return hit;
     }
     return nullptr;
 }

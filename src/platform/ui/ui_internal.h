@@ -38,6 +38,13 @@ SceneObject* controlObjectAt(SceneObject& from, const SceneObject* stopAt);
 // same sortOrder keep the order in which they were enabled.
 std::vector<Canvas*> canvasesInDrawOrder(const std::vector<Canvas*>& canvases);
 
+// The least touch height of a control, in reference pixels: 48 dp, a dp being 2 reference pixels
+// (a 720-pixel-wide reference screen is 360 dp wide).
+inline constexpr float kMinTouchHeight = 96;
+// Where a pointer reaches `o`: its rect, grown about its centre to kMinTouchHeight (times the
+// canvas scale) when `o` carries a control and is shorter. An empty rect stays empty.
+UiRect touchRect(const SceneObject& o, const UiRect& rect, float canvasScale);
+
 // The topmost object under `p` with an enabled raycast-target image or text, searching
 // canvases from the highest sortOrder and, inside each, later siblings and children first.
 SceneObject* hitTest(const std::vector<Canvas*>& drawOrder, const Vec2& p);

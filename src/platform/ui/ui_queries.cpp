@@ -17,6 +17,13 @@ std::optional<Vec2> uiScreenPoint(const SceneObject& object) {
     return frame->rect.center();
 }
 
+std::optional<UiRect> uiTouchRectOf(const SceneObject& object) {
+    const auto frame = uiFrameOf(object);
+    const Canvas* canvas = owningCanvas(object);
+    if (!frame || !canvas) return std::nullopt;
+    return ui_detail::touchRect(object, frame->rect, canvasFrame(*canvas).scale.y);
+}
+
 bool isInteractableControl(const Component& component) {
     const auto* control = dynamic_cast<const UiControl*>(&component);
     if (!control || !component.isActiveAndEnabled() || component.destroyQueued() || !control->interactableSelf())

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/math.h"
+#include "platform/ui/ui_layout.h"
 
 namespace velmora {
 
@@ -14,6 +15,10 @@ class Component;
 // The centre of the object's UI rect in screen pixels (origin bottom-left), or nullopt when the
 // object is not a UI element.
 std::optional<Vec2> uiScreenPoint(const SceneObject& object);
+
+// Where a pointer reaches the object, in screen pixels: its rect, grown about its centre to
+// 48 dp of height when it carries a control (see docs/ui.md); nullopt when it is not a UI element.
+std::optional<UiRect> uiTouchRectOf(const SceneObject& object);
 
 // True for a control (button, toggle, slider, event trigger) that is active, enabled and
 // interactable now (its own flag and every canvas group above it).

@@ -1,20 +1,11 @@
-// The one-line rigs: ObjectFollowCam, UpdatePosition and MoveTowards.
-#include <cmath>
-
+// The push toward the camera.
 #include "behaviours/move_towards.h"
-#include "behaviours/object_follow_cam.h"
-#include "behaviours/update_position.h"
+
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
 
 namespace velmora {
-
-void ObjectFollowCam::onUpdate() {
-    if (SceneObject* c = cameraTransform.get()) transform().setLocalEulerAngles(c->transform().localEulerAngles());
-}
-
-void UpdatePosition::onUpdate() { transform().setLocalPosition({0, 0, 0}); }
 
 void MoveTowards::describe(TypeBuilder<MoveTowards>& t) {
     t.field("Rb", &MoveTowards::Rb).field("forceDirection", &MoveTowards::forceDirection).field("force", &MoveTowards::force);
