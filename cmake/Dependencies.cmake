@@ -1,5 +1,9 @@
 # Every dependency comes from the system (Debian packages installed by scripts/setup);
-# nothing is downloaded at build time.
+# nothing is downloaded at build time. The web build takes its own (cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+    include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+    return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
 find_package(glm CONFIG REQUIRED)

@@ -1,6 +1,7 @@
 // The gameplay scene headless: its per-frame cost with one level playing among 50 level roots,
 // how the cost grows with further levels' content made active, the time from nothing to the
-// first frame, and the process's peak memory after loading it.
+// first frame, loading the next level (what Next does once its wait is over), and the process's
+// peak memory after loading it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -77,9 +78,28 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     state.counters["peak_MiB"] = peakMiB();
 }
 
+// Next, after its wait: the scene is loaded again at the end of a frame (the old one destroyed,
+// GamePlay built anew with another level to play), and the next frame starts that level. Both
+// frames are timed: together they are what the player waits between the two levels.
+void BM_NextLevelFirstFrame(benchmark::State& state) {
+    Game game;
+    int level = 12;
+    for (auto _ : state) {
+        state.PauseTiming();
+        level = level % 50 + 1;
+        game.engine->prefs().setInt("Level_Number", level);
+        game.engine->scenes().load("GamePlay");
+        state.ResumeTiming();
+        game.engine->frame(1.0 / 60);  // ends with the load
+        game.engine->frame(1.0 / 60);  // the new level's first frame
+    }
+    state.counters["peak_MiB"] = peakMiB();
+}
+
 }  // namespace
 
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameplayFrameWithActiveLevels)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NextLevelFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_MAIN();

@@ -72,6 +72,14 @@ void JetSelection::onEnable() {
     pagingButtons();
 }
 
+void JetSelection::onDisable() {
+    if (owned(arrayIndex)) return;
+    const int selected = engine().prefs().getInt(keys::kEquipedItem);
+    arrayIndex = selected >= 0 && selected < Items && owned(selected) ? selected : 0;
+    Vec3 target;
+    if (cameraTarget(target)) StoreCamera->transform().setPosition(target);
+}
+
 bool JetSelection::cameraTarget(Vec3& out) const {
     if (!StoreCamera || arrayIndex < 0 || arrayIndex >= static_cast<int>(ModelSpecs.size())) return false;
     out = ModelSpecs[arrayIndex].itemPos - kCameraDistance * StoreCamera->transform().forward() + cameraOffset;

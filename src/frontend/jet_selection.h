@@ -41,6 +41,9 @@ public:
     static void describe(TypeBuilder<JetSelection>& t);
 
     void onEnable() override;
+    // Leaving the panel on a locked model goes back to the selected one (or the first), so the
+    // menu behind shows a truck the player has.
+    void onDisable() override;
     void onUpdate() override;
 
     // Pages to the next / previous model (never past the ends) and updates the buttons.

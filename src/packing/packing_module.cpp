@@ -13,6 +13,7 @@
 #include "packing/show_on_stage_enter.h"
 #include "packing/tape_controller.h"
 #include "packing/tape_roller.h"
+#include "packing/tape_path_guide.h"
 #include "packing/tape_strip.h"
 #include "packing/task_controller.h"
 #include "packing/tutorial_manager.h"
@@ -30,6 +31,7 @@ void registerPackingTypes(TypeRegistry& r) {
     r.addComponent<TapeRoller>("TapeRoller");
     r.addComponent<GetTransition>("GetTransition");
     r.addComponent<TapeStrip>("TapeStrip");
+    r.addComponent<TapePathGuide>("TapePathGuide");
     r.addComponent<RotateAround>("RotateAround");
     r.addComponent<DragAbles>("DragAbles");
     r.addComponent<GameobjectDragAndDrop>("GameobjectDragAndDrop");

@@ -209,3 +209,28 @@ TEST_F(ContentTest, TutorialTeachesOneLevelAndProceedsToTheGame) {
     EXPECT_EQ(engine.scenes().activeName(), "GamePlay");
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
+
+// The first taping shows the whole path of its seam: one guide part per straight part of the
+// shape (levels 1, 4 and 16 have 0, 1 and 3 corners), 1.2 units in all, under the tape.
+TEST_F(ContentTest, TapingShowsTheWholePathOfItsSeam) {
+    for (auto [number, corners] : {std::pair{1, 0}, std::pair{4, 1}, std::pair{16, 3}}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        engine.prefs().setInt(keys::kLevelNumber, number);
+        engine.scenes().loadNow("GamePlay");
+        run(kDt);
+        gameManager& gm = *gameManager::instance;
+        gm.OK_Objective();
+        run(0.1);
+        closeFourFlaps([&] { gm.OnBoxLid(); });
+        SceneObject* guide = levelRoot()->find("Box/Inner/Taping/Guide");
+        ASSERT_TRUE(shown(guide));
+        ASSERT_EQ(guide->childCount(), static_cast<size_t>(corners + 1));
+        float length = 0;
+        for (size_t i = 0; i < guide->childCount(); ++i) {
+            const Transform& part = guide->child(i)->transform();
+            length += part.localScale().z - 0.035f;
+            EXPECT_LT(part.localPosition().y, TapeController::instance->TapeRoll->transform().localPosition().y);
+        }
+        EXPECT_NEAR(length, 1.2f, 1e-3f);
+    }
+}

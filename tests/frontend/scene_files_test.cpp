@@ -106,6 +106,15 @@ TEST_F(SceneFilesTest, SplashTypesAndHandsOverToTheMenuKeepingOneSoundsManager) 
 
 TEST_F(SceneFilesTest, MainMenuContent) {
     engine.scenes().loadNow("MainMenu");
+    // On a first start both cards are up: the consent card on top covers the privacy card whole,
+    // its close button included.
+    const UiRect consent = uiFrameOf(at("/Canvas/Consent/Card"))->rect;
+    for (const char* behind : {"/Canvas/Privacy/Card", "/Canvas/Privacy/Card/Close", "/Canvas/Privacy/Card/Title"}) {
+        const UiRect r = uiFrameOf(at(behind))->rect;
+        EXPECT_TRUE(consent.contains(r.min) && consent.contains(r.max)) << behind;
+    }
+    // The music switch's off state differs from on by a shape, not only by colour.
+    EXPECT_EQ(component<Text>("/Canvas/Home/Music/Off/Slash").text, "⊘");
     auto& levels = component<levelManager1>("/Canvas/LevelPanel");
     ASSERT_EQ(levels.levelButton.size(), 50u);
     for (int i = 0; i < 50; ++i) {

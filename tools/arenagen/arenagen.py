@@ -236,16 +236,32 @@ HEAL_PREFAB = {"root": obj("HealFX", [0, 0.2, 0], comps=[comp(
 
 # ---- the scene ----------------------------------------------------------------------------
 
+# A running jump lifts the character's feet about 1.7 above the ground (and 3 from the top of the
+# steep faces), well over the 1.2 of the walls one sees: each wall's collider stands BORDER_CLEAR
+# high, so the character stays inside however it jumps.
+BORDER_SEEN, BORDER_CLEAR = 1.2, 8.0
+
+
 def border():
     hw, hl = WIDTH / 2, LENGTH / 2
+    # The collider in the wall's local units (the object is scaled by its size), from the ground up.
+    clear = [1, round(BORDER_CLEAR / BORDER_SEEN, 4), 1]
+    centre = [0, round((BORDER_CLEAR / 2 - BORDER_SEEN / 2) / BORDER_SEEN, 4), 0]
     walls = []
-    for name, pos, size in [("North", [0, 0.6, hl + 0.5], [WIDTH + 2, 1.2, 1]),
-                            ("South", [0, 0.6, -hl - 0.5], [WIDTH + 2, 1.2, 1]),
-                            ("West", [-hw - 0.5, 0.6, 0], [1, 1.2, LENGTH]),
-                            ("East", [hw + 0.5, 0.6, 0], [1, 1.2, LENGTH])]:
+    for name, pos, size in [("North", [0, BORDER_SEEN / 2, hl + 0.5], [WIDTH + 2, BORDER_SEEN, 1]),
+                            ("South", [0, BORDER_SEEN / 2, -hl - 0.5], [WIDTH + 2, BORDER_SEEN, 1]),
+                            ("West", [-hw - 0.5, BORDER_SEEN / 2, 0], [1, BORDER_SEEN, LENGTH]),
+                            ("East", [hw + 0.5, BORDER_SEEN / 2, 0], [1, BORDER_SEEN, LENGTH])]:
         walls.append(obj(name, pos, scale=size, tag="Wall", comps=[
-            mesh("box", "stone"), comp("BoxCollider"), comp("NavObstacle")]))
+            mesh("box", "stone"), comp("BoxCollider", size=clear, center=centre), comp("NavObstacle")]))
     return obj("Border", children=walls)
+
+
+def abyss():
+    # Should anything ever carry the character off the field, the fall ends in a fail zone (Retry
+    # starts over) instead of going on for ever.
+    return obj("Abyss", [0, -12, 0], tag="Fail", comps=[
+        comp("BoxCollider", isTrigger=True, size=[WIDTH + 60, 4, LENGTH + 60])])
 
 
 def steep_face(name, x, tag, mirror):
@@ -391,6 +407,7 @@ def scene():
             children=[shape("Turf", "box", "grass", [0, 0, 0], [WIDTH, 1, LENGTH], shadow=False)] +
             [dict(s, position=[s["position"][0], 0.5 + s["position"][1], s["position"][2]]) for s in stripes]),
         border(),
+        abyss(),
         steep_face("SteepWall", -1, "Wall", True),
         steep_face("SteepRock", 1, None, False),
         obj("Step3", [3, 0.5, -11], [0, 0, 0], [1.6, 1, 1.6], tag="Wall", comps=[mesh("box", "crate"), comp("BoxCollider")],

@@ -109,6 +109,9 @@ def lamp(name, x, mat, color):
 objects.append(obj("Police", pos=[-2.1, 0, 2.6], comps=[{"type": "PoliceLights", "fields": {
     "RedLights": ["./Bar/Red/Light", "./Bar/Red 2/Light"], "BlueLights": ["./Bar/Blue/Light", "./Bar/Blue 2/Light"]}}], children=[
     obj("Post", pos=[0, 0.9, 0], scale=[0.16, 1.8, 0.16], comps=[mesh("builtin:cylinder", "materials/kit_steel.json", True)]),
+    obj("Halo", pos=[0, 1.9, 0.3], comps=[{"type": "SpriteRenderer", "fields": {"sprite": "builtin:softdisc", "pixelsPerUnit": 24,
+                                                                                  "color": [1, 0.3, 0.3, 0.5]}},
+                                           {"type": "flasher", "fields": {"speed": 1.2, "col1": [1, 0.25, 0.2, 0.45], "col2": [0.25, 0.4, 1, 0.45]}}]),
     obj("Bar", pos=[0, 1.9, 0], children=[
         obj("Base", scale=[1.9, 0.14, 0.4], comps=[mesh("builtin:box", "materials/menu_tyre.json", True)]),
         lamp("Red", -0.7, "materials/kit_lamp_red.json", [1, 0.1, 0.08, 1]),
@@ -173,6 +176,7 @@ objects.append(obj("Track", pos=[0, 0, 6.6], children=[
             obj("Load", pos=[0, 0.9, 0.45], scale=[0.55, 0.45, 0.55], comps=[mesh("builtin:box", "materials/cardboard_kraft.json", True)]),
             obj("Beacon", comps=[{"type": "UpdatePosition"}], children=[
                 obj("Lamp", pos=[0, 1.2, -0.2], scale=[0.18, 0.18, 0.18], comps=[mesh("builtin:sphere", "materials/store_ribbon_gold.json"),
+                                                                             {"type": "Light", "fields": {"type": "Point", "intensity": 1.6, "range": 2.2}},
                                                                              {"type": "flasher", "fields": {"speed": 2}}])]),
         ]),
     ]),

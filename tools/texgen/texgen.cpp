@@ -363,7 +363,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     const CardboardLook kraft{{0.77f, 0.57f, 0.37f, 1}, 101, 1.0f};
     ok &= save(cardboard(512, kraft), out + "/cardboard_kraft.png");
-    ok &= save(cardboard(512, {{0.86f, 0.69f, 0.48f, 1}, 202, 0.8f}), out + "/cardboard_light.png");
+    // Cream, well apart from the kraft brown so the two read as different boxes in the store.
+    ok &= save(cardboard(512, {{0.95f, 0.87f, 0.70f, 1}, 202, 0.8f}), out + "/cardboard_light.png");
     ok &= save(cardboard(512, {{0.63f, 0.43f, 0.28f, 1}, 303, 1.2f}), out + "/cardboard_dark.png");
     Image taped = cardboard(512, kraft);
     addTape(taped, 404);

@@ -264,6 +264,8 @@ void AdsSdk::beginFrame() {
     }
     if (screen_.ad) {
         moveScreenOn();
+        // The press is tested against this frame's close control, as the script's ad:close sees it.
+        fillOverlay();
         takePointerPresses();
         overlayStale_ = true;  // its countdowns move every frame
     }

@@ -45,8 +45,12 @@ void Engine::openPrefs(const std::string& path) {
         .written = [this](const std::string& key, PrefKind kind, double value) {
             Json v = kind == PrefKind::Int ? Json(static_cast<int>(value)) : Json(static_cast<float>(value));
             trace_.emit("pref", {{"key", key}, {"kind", kind == PrefKind::Int ? "int" : "float"}, {"value", v}});
+            for (auto& fn : prefsChanged_) fn();
         },
-        .cleared = [this] { trace_.emit("prefs-cleared"); },
+        .cleared = [this] {
+            trace_.emit("prefs-cleared");
+            for (auto& fn : prefsChanged_) fn();
+        },
         .error = [this](const std::string& message) { log_.error(message); },
     });
 }

@@ -81,6 +81,9 @@ public:
     // Opens the preferences store at `path` (":memory:" for none), its writes traced and its
     // errors logged; a damaged file is moved aside and the store starts empty.
     void openPrefs(const std::string& path);
+    // Called after every successful preferences write or clear, on the store open now or later
+    // (the web host copies the store to the browser's storage then).
+    void onPrefsChanged(std::function<void()> fn) { prefsChanged_.push_back(std::move(fn)); }
 
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
@@ -157,6 +160,7 @@ private:
     Random random_;
     MainThreadQueue mainThread_;
     std::unique_ptr<PreferencesStore> prefs_;
+    std::vector<std::function<void()>> prefsChanged_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<ScheduledCalls> calls_;
     std::unique_ptr<AssetStore> assets_;

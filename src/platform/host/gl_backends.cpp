@@ -4,10 +4,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <map>
 
 #include "platform/core/engine.h"
 #include "platform/host/host_options.h"
+#include "platform/host/sdl_input_events.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/gl_surface.h"
 #include "platform/render/ui_module_source.h"
@@ -94,41 +94,13 @@ public:
     }
 
     bool pollEvents(Engine& engine) override {
-        Input& in = engine.input();
         SDL_Event e;
         int winW = 1, winH = 1;
         SDL_GetWindowSize(surface_.window(), &winW, &winH);
-        const float sx = static_cast<float>(surface_.width()) / std::max(1, winW);
-        const float sy = static_cast<float>(surface_.height()) / std::max(1, winH);
-        auto toScreen = [&](float x, float y) { return glm::vec2(x * sx, surface_.height() - y * sy); };
         while (SDL_PollEvent(&e)) {
+            if (inputEvents_.handle(e, engine.input(), winW, winH, surface_.width(), surface_.height())) continue;
             switch (e.type) {
                 case SDL_QUIT: return false;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                        in.pointerDown(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID)
-                        in.pointerMove(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) in.pointerUp();
-                    break;
-                case SDL_FINGERDOWN:
-                    in.touchDown(fingerId(e.tfinger.fingerId), {e.tfinger.x * surface_.width(), (1 - e.tfinger.y) * surface_.height()});
-                    break;
-                case SDL_FINGERMOTION:
-                    in.touchMove(fingerId(e.tfinger.fingerId), {e.tfinger.x * surface_.width(), (1 - e.tfinger.y) * surface_.height()});
-                    break;
-                case SDL_FINGERUP:
-                    in.touchUp(fingerId(e.tfinger.fingerId));
-                    fingers_.erase(e.tfinger.fingerId);
-                    break;
-                case SDL_KEYDOWN:
-                    if (!e.key.repeat) in.keyDown(keyName(e.key.keysym.scancode));
-                    break;
-                case SDL_KEYUP: in.keyUp(keyName(e.key.keysym.scancode)); break;
                 case SDL_APP_WILLENTERBACKGROUND: engine.app().setPaused(true); break;
                 case SDL_APP_DIDENTERFOREGROUND: engine.app().setPaused(false); break;
                 case SDL_WINDOWEVENT:
@@ -165,32 +137,13 @@ public:
     bool screenshot(Engine&, const std::string& path, std::string& error) override { return renderer_.screenshot(path, error); }
 
 private:
-    // SDL's finger ids are large and device-made; the engine's are small and stable per touch.
-    int fingerId(SDL_FingerID id) {
-        auto it = fingers_.find(id);
-        if (it != fingers_.end()) return it->second;
-        int next = 0;
-        for (;; ++next) {
-            bool used = false;
-            for (auto& [k, v] : fingers_) used = used || v == next;
-            if (!used) break;
-        }
-        fingers_[id] = next;
-        return next;
-    }
-    static std::string keyName(SDL_Scancode code) {
-        if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) return "Escape";
-        const char* n = SDL_GetScancodeName(code);
-        return n && *n ? n : "Unknown";
-    }
-
     int width_, height_;
     bool sdlStarted_ = false;
     WindowSurface surface_;
     GlRenderer renderer_;
     uint64_t last_ = 0;
     double realNow_ = 0;
-    std::map<SDL_FingerID, int> fingers_;
+    SdlInputEvents inputEvents_;
 };
 
 }  // namespace

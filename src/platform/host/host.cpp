@@ -18,6 +18,7 @@
 #include "platform/host/inspect.h"
 #include "platform/host/script.h"
 #include "platform/host/selector_env.h"
+#include "platform/host/web_backend.h"
 #include "platform/platform_modules.h"
 
 #ifndef VELMORA_VERSION
@@ -67,11 +68,15 @@ bool readFile(const std::string& path, std::string& out) {
 }
 
 std::unique_ptr<HostBackend> makeBackend(const HostOptions& o, std::string& error) {
-    (void)error;
     switch (o.mode) {
         case HostMode::Headless: return makeHeadlessBackend(o.dt);
+#ifdef __EMSCRIPTEN__
+        case HostMode::Offscreen: error = "--offscreen: the web build draws only into its page"; return nullptr;
+        case HostMode::Desktop: return makeWebBackend(o);
+#else
         case HostMode::Offscreen: return makeOffscreenBackend(o);
         case HostMode::Desktop: return makeDesktopBackend(o);
+#endif
     }
     return nullptr;
 }
@@ -87,165 +92,95 @@ ModuleSettings moduleSettings(const HostOptions& o) {
     };
 }
 
-// Everything after the engine exists: failures are traced as well as printed.
-class HostRun {
-public:
-    HostRun(Engine& engine, HostBackend& backend, const HostOptions& options, const HostSetup& setup)
-        : engine_(engine), backend_(backend), options_(options), setup_(setup) {}
-
-    int run(const std::string& scriptText) {
-        try {
-            return runChecked(scriptText);
-        } catch (const SceneError& e) {
-            return fail(kExitRefused, std::string("refused: ") + e.what());
-        } catch (const std::exception& e) {
-            return fail(kExitOther, e.what());
-        }
-    }
-
-private:
-    int fail(int status, const std::string& message) {
-        engine_.trace().emit("error", {{"msg", message}});
-        engine_.trace().flush();
-        printError(message);
-        return status;
-    }
-
-    int runChecked(const std::string& scriptText) {
-        const HostOptions& o = options_;
-        engine_.openPrefs(o.prefsPath ? *o.prefsPath : defaultPrefsPath());
-        for (const PrefAssignment& p : o.prefs) {
-            if (const int* i = std::get_if<int>(&p.value)) engine_.prefs().setInt(p.key, *i);
-            else engine_.prefs().setFloat(p.key, std::get<float>(p.value));
-        }
-        if (o.offline) engine_.app().setReachability(Reachability::None);
-
-        std::string error;
-        if (!backend_.start(engine_, error)) return fail(kExitOther, error);
-        const ModuleSettings modules = moduleSettings(o);
-        installModules(engine_, platformModules(), modules);
-        installModules(engine_, setup_.modules, modules);
-
-        if (!engine_.scenes().loadBuildList(error)) return fail(kExitRefused, "refused: " + error);
-        if (engine_.scenes().buildIndexOf(o.scene) < 0) {
-            std::string names;
-            for (const std::string& n : engine_.scenes().buildList()) names += (names.empty() ? "" : ", ") + n;
-            return fail(kExitArguments, "--scene " + o.scene + ": not in the build list (" + names + ")");
-        }
-
-        std::optional<ScriptRunner> runner;
-        if (!o.scriptPath.empty()) {
-            auto script = parseScript(scriptText, o.scriptPath, error);
-            if (!script) return fail(kExitScript, error);
-            runner.emplace(engine_, backend_, std::move(*script), platformSelectorEnv(engine_));
-        }
-
-        try {
-            engine_.scenes().loadNow(o.scene);
-        } catch (const SceneError& e) {
-            return fail(kExitRefused, std::string("scene refused: ") + e.what());
-        }
-        if (o.autoplay) setup_.autoplay(engine_, o.autoplayCount);
-
-        long long framesRun = 0;
-        for (;;) {
-            if (engine_.app().quitRequested()) break;
-            if (runner) {
-                const ScriptRunner::State st = runner->beforeFrame();
-                if (st == ScriptRunner::State::Failed) {
-                    // Already traced as an error or a failed expect.
-                    engine_.trace().flush();
-                    printError(runner->error());
-                    return kExitScript;
-                }
-                if (st != ScriptRunner::State::NeedFrame) break;
-            }
-            if (o.frames && framesRun >= *o.frames) break;
-            // The tolerance absorbs summing fixed steps: --seconds 1 at 1/60 is 60 frames.
-            if (o.seconds && engine_.time().unscaledTime() >= *o.seconds - 1e-9) break;
-            if (!backend_.pollEvents(engine_)) break;
-            const FrameClock clock = backend_.nextFrame();
-            engine_.frame(clock.dt, clock.realNow);
-            backend_.present(engine_);
-            ++framesRun;
-            if (runner) runner->afterFrame();
-        }
-
-        if (!o.screenshotPath.empty() && !backend_.screenshot(engine_, o.screenshotPath, error))
-            return fail(kExitOther, "--screenshot " + o.screenshotPath + ": " + error);
-        engine_.trace().flush();
-        return kExitOk;
-    }
-
-    Engine& engine_;
-    HostBackend& backend_;
-    const HostOptions& options_;
-    const HostSetup& setup_;
-};
-
 }  // namespace
 
-int runHost(int argc, char** argv, const HostSetup& setup) {
-    HostOptions o;
+struct HostRun::State {
+    HostOptions options;
+    HostSetup setup;
+    std::string scriptText;
+    TypeRegistry registry;
+    std::unique_ptr<HostBackend> backend;
+    std::unique_ptr<Engine> engine;
+    std::optional<ScriptRunner> runner;
+    long long framesRun = 0;
+    std::optional<int> status;  // set once the run has ended
+    bool finished = false;
+
+    // Ends the run with `status` after a failure once the engine exists: traced as well as printed.
+    void fail(int code, const std::string& message) {
+        engine->trace().emit("error", {{"msg", message}});
+        engine->trace().flush();
+        printError(message);
+        status = code;
+    }
+
+    // Ends the run before the engine exists (no trace yet).
+    void end(int code) { status = code; }
+
+    void parseAndPrepare(int argc, char** argv);
+    void startGame();
+    bool frame();
+};
+
+void HostRun::State::parseAndPrepare(int argc, char** argv) {
+    HostOptions& o = options;
     std::string error;
     if (!parseHostOptions(argc, argv, o, error)) {
         printError(error);
-        return kExitArguments;
+        return end(kExitArguments);
     }
     if (o.help) {
         std::fputs(hostUsage(), stdout);
-        return kExitOk;
+        return end(kExitOk);
     }
     if (o.version) {
         std::printf("velmora %s\n", VELMORA_VERSION);
-        return kExitOk;
+        return end(kExitOk);
     }
 
-    TypeRegistry registry;
     registerModules(registry, platformModules());
     registerModules(registry, setup.modules);
 
     if (o.describe) {
         if (o.describeType == "frame") {
             // The frame the binary runs: every module installed, nothing opened or drawn.
-            Engine engine(registry);
+            Engine frameEngine(registry);
             ModuleSettings modules = moduleSettings(o);
             modules.openAudioDevice = false;
-            installModules(engine, platformModules(), modules);
-            installModules(engine, setup.modules, modules);
-            std::fputs(engine.describeFrame().c_str(), stdout);
-            return kExitOk;
+            installModules(frameEngine, platformModules(), modules);
+            installModules(frameEngine, setup.modules, modules);
+            std::fputs(frameEngine.describeFrame().c_str(), stdout);
+            return end(kExitOk);
         }
         if (o.describeType.empty()) {
             std::printf("%s\n", describeRegistry(registry).dump(2).c_str());
-            return kExitOk;
+            return end(kExitOk);
         }
         auto one = describeRegisteredName(registry, o.describeType);
         if (!one) {
             printError("--describe " + o.describeType + ": no registered type or enumeration of that name");
-            return kExitArguments;
+            return end(kExitArguments);
         }
         std::printf("%s\n", one->dump(2).c_str());
-        return kExitOk;
+        return end(kExitOk);
     }
 
     if (o.autoplay && !setup.autoplay) {
         printError("--autoplay: this build has no autoplay");
-        return kExitArguments;
+        return end(kExitArguments);
     }
-    auto backend = makeBackend(o, error);
+    backend = makeBackend(o, error);
     if (!backend) {
         printError(error);
-        return kExitOther;
+        return end(kExitOther);
     }
     if (!o.screenshotPath.empty() && !backend->canScreenshot()) {
         printError("--screenshot needs --offscreen or the desktop host: nothing is drawn in --" + std::string(backend->name()));
-        return kExitArguments;
+        return end(kExitArguments);
     }
-    std::string scriptText;
     if (!o.scriptPath.empty() && !readFile(o.scriptPath, scriptText)) {
         printError("--script " + o.scriptPath + ": cannot read the file (a missing file or a folder)");
-        return kExitArguments;
+        return end(kExitArguments);
     }
 
     EngineSettings settings{
@@ -258,17 +193,151 @@ int runHost(int argc, char** argv, const HostSetup& setup) {
         .screenHeight = o.height,
         .headless = o.mode == HostMode::Headless,
     };
-    Engine engine(registry, settings);
+    engine = std::make_unique<Engine>(registry, settings);
     // Warnings and errors always reach stderr; stdout stays free for a trace sent there.
-    engine.log().addListener(Owner::permanent(), [](LogLevel level, const std::string& message) {
+    engine->log().addListener(Owner::permanent(), [](LogLevel level, const std::string& message) {
         if (level != LogLevel::Info) std::fprintf(stderr, "%s: %s\n", logLevelName(level), message.c_str());
     });
-    if (!o.tracePath.empty() && !engine.trace().openSink(o.tracePath)) {
+    if (!o.tracePath.empty() && !engine->trace().openSink(o.tracePath)) {
         printError("--trace " + o.tracePath + ": cannot open the file for writing");
-        return kExitArguments;
+        return end(kExitArguments);
     }
-    HostRun run(engine, *backend, o, setup);
-    return run.run(scriptText);
+}
+
+void HostRun::State::startGame() {
+    const HostOptions& o = options;
+    engine->openPrefs(o.prefsPath ? *o.prefsPath : defaultPrefsPath());
+    for (const PrefAssignment& p : o.prefs) {
+        if (const int* i = std::get_if<int>(&p.value)) engine->prefs().setInt(p.key, *i);
+        else engine->prefs().setFloat(p.key, std::get<float>(p.value));
+    }
+    if (o.offline) engine->app().setReachability(Reachability::None);
+
+    std::string error;
+    if (!backend->start(*engine, error)) return fail(kExitOther, error);
+    const ModuleSettings modules = moduleSettings(o);
+    installModules(*engine, platformModules(), modules);
+    installModules(*engine, setup.modules, modules);
+
+    if (!engine->scenes().loadBuildList(error)) return fail(kExitRefused, "refused: " + error);
+    if (engine->scenes().buildIndexOf(o.scene) < 0) {
+        std::string names;
+        for (const std::string& n : engine->scenes().buildList()) names += (names.empty() ? "" : ", ") + n;
+        return fail(kExitArguments, "--scene " + o.scene + ": not in the build list (" + names + ")");
+    }
+
+    if (!o.scriptPath.empty()) {
+        auto script = parseScript(scriptText, o.scriptPath, error);
+        if (!script) return fail(kExitScript, error);
+        runner.emplace(*engine, *backend, std::move(*script), platformSelectorEnv(*engine));
+    }
+
+    try {
+        engine->scenes().loadNow(o.scene);
+    } catch (const SceneError& e) {
+        return fail(kExitRefused, std::string("scene refused: ") + e.what());
+    }
+    if (o.autoplay) setup.autoplay(*engine, o.autoplayCount);
+}
+
+// One turn of the loop; false when the run ends here (status set only on a failure).
+bool HostRun::State::frame() {
+    const HostOptions& o = options;
+    if (engine->app().quitRequested()) return false;
+    if (runner) {
+        const ScriptRunner::State st = runner->beforeFrame();
+        if (st == ScriptRunner::State::Failed) {
+            // Already traced as an error or a failed expect.
+            engine->trace().flush();
+            printError(runner->error());
+            status = kExitScript;
+            return false;
+        }
+        if (st != ScriptRunner::State::NeedFrame) return false;
+    }
+    if (o.frames && framesRun >= *o.frames) return false;
+    // The tolerance absorbs summing fixed steps: --seconds 1 at 1/60 is 60 frames.
+    if (o.seconds && engine->time().unscaledTime() >= *o.seconds - 1e-9) return false;
+    if (!backend->pollEvents(*engine)) return false;
+    const FrameClock clock = backend->nextFrame();
+    engine->frame(clock.dt, clock.realNow);
+    backend->present(*engine);
+    ++framesRun;
+    if (runner) runner->afterFrame();
+    return true;
+}
+
+HostRun::HostRun(std::unique_ptr<State> state) : s_(std::move(state)) {}
+HostRun::~HostRun() = default;
+
+std::unique_ptr<HostRun> HostRun::start(int argc, char** argv, const HostSetup& setup) {
+    auto state = std::make_unique<State>();
+    state->setup = setup;
+    state->parseAndPrepare(argc, argv);
+    if (!state->status) {
+        try {
+            state->startGame();
+        } catch (const SceneError& e) {
+            state->fail(kExitRefused, std::string("refused: ") + e.what());
+        } catch (const std::exception& e) {
+            state->fail(kExitOther, e.what());
+        }
+    }
+    return std::unique_ptr<HostRun>(new HostRun(std::move(state)));
+}
+
+bool HostRun::step() {
+    State& s = *s_;
+    if (s.status || s.finished) return false;
+    try {
+        if (s.frame()) return true;
+    } catch (const SceneError& e) {
+        s.fail(kExitRefused, std::string("refused: ") + e.what());
+    } catch (const std::exception& e) {
+        s.fail(kExitOther, e.what());
+    }
+    s.finished = true;
+    return false;
+}
+
+int HostRun::finish() {
+    State& s = *s_;
+    if (s.status) return *s.status;
+    s.finished = true;
+    std::string error;
+    try {
+        if (!s.options.screenshotPath.empty() && !s.backend->screenshot(*s.engine, s.options.screenshotPath, error)) {
+            s.fail(kExitOther, "--screenshot " + s.options.screenshotPath + ": " + error);
+            return *s.status;
+        }
+    } catch (const std::exception& e) {
+        s.fail(kExitOther, e.what());
+        return *s.status;
+    }
+    s.engine->trace().flush();
+    s.status = kExitOk;
+    return kExitOk;
+}
+
+bool HostRun::drivenByPlatformFrames() const { return !s_->status && s_->backend && s_->backend->drivenByPlatformFrames(); }
+
+#ifndef __EMSCRIPTEN__
+void runInPlatformFrames(std::unique_ptr<HostRun> run) {
+    while (run->step()) {
+    }
+    run->finish();
+}
+#endif
+
+int runHost(int argc, char** argv, const HostSetup& setup) {
+    std::unique_ptr<HostRun> run = HostRun::start(argc, argv, setup);
+    if (run->drivenByPlatformFrames()) {
+        runInPlatformFrames(std::move(run));
+        return kExitOk;
+    }
+    while (run->step()) {
+    }
+    return run->finish();
 }
 
 }  // namespace velmora

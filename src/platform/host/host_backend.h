@@ -36,7 +36,16 @@ public:
     virtual bool canScreenshot() const = 0;
     // Saves the last presented frame as a PNG. Returns false with `error` set when it cannot.
     virtual bool screenshot(Engine& engine, const std::string& path, std::string& error) = 0;
+    // True when the platform calls each frame (the browser's animation frames) and the run must
+    // not loop itself; see runInPlatformFrames.
+    virtual bool drivenByPlatformFrames() const { return false; }
 };
+
+class HostRun;
+
+// Hands `run` to the platform's frames: each one steps it, and the last one finishes it. Returns
+// at once (the web host); elsewhere it loops to the end itself.
+void runInPlatformFrames(std::unique_ptr<HostRun> run);
 
 // Nothing drawn or played; every frame is `dt` seconds long and real time is their sum.
 std::unique_ptr<HostBackend> makeHeadlessBackend(double dt);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -158,6 +159,26 @@ std::optional<bool> compareScriptValues(const Json& actual, CompareOp op, const 
     return op == CompareOp::Eq ? equal : !equal;
 }
 
+namespace {
+
+// The shortest decimal text that reads back as `f`.
+std::string shortestFloatText(float f) {
+    char buf[32];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, f);
+    if (ec == std::errc()) return std::string(buf, end);
+#endif
+    // Standard libraries without floating-point to_chars (the web build's): the fewest
+    // significant digits, correctly rounded, that read back as the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return buf;
+}
+
+}  // namespace
+
 Json tidyFloats(const Json& j) {
     if (j.is_number_float()) {
         const double d = j.get<double>();
@@ -165,11 +186,7 @@ Json tidyFloats(const Json& j) {
         if (d == 0) return Json(0.0);  // no "-0.0" from rotations
         const float f = static_cast<float>(d);
         if (static_cast<double>(f) != d) return j;  // a true double: leave it
-        char buf[32];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-        if (ec != std::errc()) return j;
-        *end = '\0';
-        return Json(std::strtod(buf, nullptr));
+        return Json(std::strtod(shortestFloatText(f).c_str(), nullptr));
     }
     if (j.is_array()) {
         Json out = Json::array();

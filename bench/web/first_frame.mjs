@@ -1,0 +1,68 @@
+// Benchmark: how long the web build takes to its first drawn frame in headless Chromium as a
+// phone on a throttled link (9 Mbit/s down, 40 ms latency) with the CPU slowed 4x, each run on an
+// empty cache; and the bytes sent over the wire per file. Prints min/median/max.
+//   node bench/web/first_frame.mjs [--build build/web] [--runs 5] [--mbit 9] [--cpu 4] [--plain]
+// --plain serves the files uncompressed (no brotli or gzip copies).
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { cpus } from 'node:os';
+import { startServer } from '../../tools/web_serve/serve.mjs';
+
+const require = createRequire(new URL('../../tests/web/package.json', import.meta.url));
+const { chromium } = require('playwright-core');
+
+const args = process.argv.slice(2);
+const opt = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const runs = Number(opt('--runs', '5'));
+const mbit = Number(opt('--mbit', '9'));
+const cpuRate = Number(opt('--cpu', '4'));
+const plain = args.includes('--plain');
+const chromiumPath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+
+const { server, url } = await startServer({ root: opt('--build', 'build/web'), port: 0 });
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
+});
+
+const times = [];
+let bytes = {};
+for (let run = 0; run < runs; run++) {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  if (plain) await cdp.send('Network.setExtraHTTPHeaders', { headers: { 'Accept-Encoding': 'identity' } });
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 40, downloadThroughput: (mbit * 1e6) / 8, uploadThroughput: (mbit * 1e6) / 8,
+  });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpuRate });
+  const names = new Map();
+  bytes = {};
+  cdp.on('Network.responseReceived', (e) => names.set(e.requestId, new URL(e.response.url).pathname.slice(1)));
+  cdp.on('Network.loadingFinished', (e) => {
+    const name = names.get(e.requestId);
+    if (name) bytes[name] = e.encodedDataLength;
+  });
+  await page.goto(`${url}?ads=fill=0`);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.velmoraFirstFrameAt > 0, null, { timeout: 120000, polling: 50 });
+  const firstFrame = await page.evaluate(() => Module.velmoraFirstFrameAt);
+  times.push(firstFrame);
+  console.log(`run ${run + 1}: first frame at ${(firstFrame / 1000).toFixed(2)} s`);
+  await context.close();
+}
+await browser.close();
+server.close();
+
+times.sort((a, b) => a - b);
+const s = (ms) => (ms / 1000).toFixed(2);
+console.log(`first frame, ${runs} runs, ${mbit} Mbit/s, CPU ${cpuRate}x slower${plain ? ', uncompressed' : ''}: ` +
+  `min ${s(times[0])} s, median ${s(times[Math.floor(times.length / 2)])} s, max ${s(times[times.length - 1])} s`);
+console.log(`bytes over the wire: ${Object.entries(bytes).map(([k, v]) => `${k} ${(v / 1e6).toFixed(2)} MB`).join(', ')}; ` +
+  `total ${(Object.values(bytes).reduce((a, b) => a + b, 0) / 1e6).toFixed(2)} MB`);
+console.log(`machine: ${cpus()[0].model}, ${cpus().length} cores`);
