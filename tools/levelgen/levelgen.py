@@ -201,6 +201,10 @@ class Geometry:
             if up[1] < 0.999:
                 raise LevelError("%s: %s does not face up while it is taped" % (TEMPLATE, name))
         self.inner_at_gifts = self.box_placed.child((0, 0, 0), self.yaw_first)
+        # Gifts stand on the nest that lines the box's floor after the turn: its face towards the
+        # open side (-y in the inner box's frame while the box is upside down).
+        nest = find_child(inner, "GiftNest")
+        self.floor_y = nest["position"][1] - nest.get("scale", (1, 1, 1))[1] / 2
 
     def stage_world(self, name):
         """The taping stage's frame in the level while it is taped."""
@@ -293,18 +297,21 @@ GIFT_START = {
     5: [(-0.8, -0.35), (0.8, -0.35), (0, -0.62), (-0.5, -1.05), (0.5, -1.05)],
     6: [(-0.85, -0.3), (0.85, -0.3), (-0.35, -0.62), (0.35, -0.62), (-0.6, -1.1), (0.6, -1.1)],
 }
+# The box turns a quarter about its upright while its second flaps close, and the gifts stay where
+# they landed: every spot lies in the square the box's inside covers in both turns (0.76 across),
+# with room for a placed gift turned by its waiting yaw. Past four, gifts stack on a second layer
+# (the third value: 0 on the floor, 1 on top of the first layer), each resting on two below it.
 SPOT_GRID = {
-    1: [(0, 0)],
-    2: [(-0.29, 0), (0.29, 0)],
-    3: [(-0.38, 0), (0, 0), (0.38, 0)],
-    4: [(-0.29, -0.19), (0.29, -0.19), (-0.29, 0.19), (0.29, 0.19)],
-    5: [(-0.38, -0.19), (0.38, -0.19), (0, 0), (-0.38, 0.19), (0.38, 0.19)],
-    6: [(-0.38, -0.19), (0, -0.19), (0.38, -0.19), (-0.38, 0.19), (0, 0.19), (0.38, 0.19)],
+    1: [(0, 0, 0)],
+    2: [(-0.19, 0, 0), (0.19, 0, 0)],
+    3: [(-0.19, -0.19, 0), (0.19, -0.19, 0), (0, 0.19, 0)],
+    4: [(-0.19, -0.19, 0), (0.19, -0.19, 0), (-0.19, 0.19, 0), (0.19, 0.19, 0)],
+    5: [(-0.19, -0.19, 0), (0.19, -0.19, 0), (-0.19, 0.19, 0), (0.19, 0.19, 0), (0, 0, 1)],
+    6: [(-0.19, -0.19, 0), (0.19, -0.19, 0), (-0.19, 0.19, 0), (0.19, 0.19, 0), (0, -0.19, 1), (0, 0.19, 1)],
 }
 GIFT_SIZE = 0.5          # a waiting gift's edge (its template's scale), world units
 GIFT_PULSE = 1.12        # the current gift's pulse, as a factor of its size
-PLACED_HALF = 0.125      # a placed gift is 0.25 across
-FLOOR_INNER_Y = 0.33     # the box floor after the turn, in the inner box's frame (the first flaps' inner face)
+PLACED_HALF = 0.1275     # a placed gift is 0.25 across, its ribbons 2% more
 GIFT_Y = GIFT_SIZE / 2   # gifts stand on the table (level y = 0)
 WAIT_MATERIALS = ["materials/paint_teal.json", "materials/cardboard_light.json", "materials/wood_table.json",
                   "materials/cardboard_dark.json"]
@@ -327,9 +334,12 @@ def gift_layout(geo, cam, count, level_number):
     if count not in GIFT_START:
         raise LevelError("level %d: a level has 1 to 6 gifts, not %r" % (level_number, count))
     starts = [(x, GIFT_Y, z) for x, z in GIFT_START[count]]
-    spots = [geo.inner_at_gifts.point((x, FLOOR_INNER_Y - PLACED_HALF, z)) for x, z in SPOT_GRID[count]]
-    # Fill the box from the far end, so a drag never aims past a gift already in.
-    spots.sort(key=lambda s: (-s[2], s[0]))
+    # The box is upside down while it is filled: its floor is the first flaps' inner face, and up
+    # out of the box is -y in the inner box's frame.
+    spots = [geo.inner_at_gifts.point((x, geo.floor_y - PLACED_HALF * (2 * layer + 1), z))
+             for x, z, layer in SPOT_GRID[count]]
+    # Fill the floor first, each layer from the far end, so a drag never aims past a gift already in.
+    spots.sort(key=lambda s: (round(s[1], 6), -s[2], s[0]))
     waiting = []
     for i, s in enumerate(starts):
         turn = math.radians(gift_yaw(level_number, i))
