@@ -23,8 +23,9 @@ void BannerRoom::onUpdate() {
     const float banner = sdk ? sdk->bannerHeight() : 0.0f;
     const auto frame = uiFrameOf(object());
     if (!frame || frame->scale.y <= 0) return;
-    // Where the top edge would be without the shift, against the banner's lower edge.
-    const float top = frame->rect.max.y + shifted_ * frame->scale.y;
+    // Where the top edge (and the room kept above it) would be without the shift, against the banner's lower edge.
+    const float above = std::isfinite(clearAbove) ? std::max(clearAbove, 0.0f) : 0.0f;
+    const float top = frame->rect.max.y + (shifted_ + above) * frame->scale.y;
     const float overlap = std::max(0.0f, top - (static_cast<float>(engine().screenHeight()) - banner));
     shiftTo(banner > 0 ? overlap / frame->scale.y : 0.0f);
 }

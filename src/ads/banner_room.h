@@ -10,7 +10,11 @@ namespace velmora {
 
 class BannerRoom : public Component {
 public:
-    static void describe(TypeBuilder<BannerRoom>&) {}
+    // Reference pixels above the rect kept clear as well: an element under a row that moves
+    // (a title below the top controls) moves with it.
+    float clearAbove = 0;
+
+    static void describe(TypeBuilder<BannerRoom>& t) { t.field("clearAbove", &BannerRoom::clearAbove); }
     void onUpdate() override;
     void onDisable() override;
 

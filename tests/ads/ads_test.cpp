@@ -250,18 +250,26 @@ TEST_F(AdsTest, BannerRoomMovesATopControlClearOfTheBannerAndBack) {
                     {"components",
                      {{{"type", "RectTransform"}, {"fields", {{"anchoredPosition", {280, 565}}, {"sizeDelta", {100, 100}}}}},
                       {{"type", "BannerRoom"}}}}};
-    Json canvas = {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {control}}};
+    // Clear of the banner by itself (top edge 640 + 480 + 50 = 1170), but keeping 60 px above it.
+    Json title = {{"name", "Title"},
+                  {"components",
+                   {{{"type", "RectTransform"}, {"fields", {{"anchoredPosition", {0, 480}}, {"sizeDelta", {300, 100}}}}},
+                    {{"type", "BannerRoom"}, {"fields", {{"clearAbove", 60}}}}}}};
+    Json canvas = {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {control, title}}};
     loadScene("MainMenu", Json{{"objects", {adsObject({"i-1"}), canvas}}}.dump());
     auto y = [&] { return at("/Canvas/Music").getComponent<RectTransform>()->anchoredPosition.y; };
+    auto titleY = [&] { return at("/Canvas/Title").getComponent<RectTransform>()->anchoredPosition.y; };
     EXPECT_FLOAT_EQ(y(), 565);
     run(1.2);  // initialised, banner loaded and shown (100 px at 720 wide)
     ASSERT_TRUE(MobAdsNetwork::bannerView && MobAdsNetwork::bannerView->isShown());
     // Its top edge was at 640 + 565 + 50 = 1255; the banner's lower edge is at 1180.
     EXPECT_NEAR(y(), 565 - 75, 0.01);
+    EXPECT_NEAR(titleY(), 480 - 50, 0.01);  // 1170 + 60 against 1180
     MobAdsNetwork::instance->HideBanner();
     step();
     step();
     EXPECT_NEAR(y(), 565, 0.01);
+    EXPECT_NEAR(titleY(), 480, 0.01);
 }
 
 }  // namespace

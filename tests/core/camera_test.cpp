@@ -38,7 +38,7 @@ TEST(Application, OnlyWebAndStoreAddressesAreOpened) {
         {"", false},                           {"https://example.org/\nrm -rf", false}, {"intent://x", false},
         // Parsed, not prefix-matched: user info, C1 controls, bidirectional overrides, blanks, quotes.
         {"https://apps.example@evil.example/", false}, {"https://user:pw@example.org", false},
-        {"https://example.org/\xc2\x9b31m", false},      {"https://example.org/\xe2\x80\xaegnp.exe", false},
+        {"https://example.org/\xc2\x9b" "31m", false},      {"https://example.org/\xe2\x80\xaegnp.exe", false},
         {"https://example.org/a b", false},             {"https://example.org/\"onload", false},
         {"https://example.org/'x'", false},             {"https:example.org", false},
         {"https://", false},                            {"https://exa_mple.org/", false},

@@ -189,3 +189,25 @@ TEST(GlRenderer, DebugLinesAreDrawnOnlyWithTheSwitchOn) {
     EXPECT_EQ(renderer.stats().debugLines, 72);  // three circles of 24 segments
     EXPECT_EQ(renderer.glErrorCount(), 0u);
 }
+
+// The desktop window shrinks, keeping its shape, to fit the display; it never grows.
+TEST(WindowFit, ScalesDownToNinetyPercentOfTheDisplayKeepingTheShape) {
+    struct Case {
+        SurfaceSize want;
+        int displayW, displayH;
+        SurfaceSize expect;
+    };
+    const Case cases[] = {
+        {{720, 1280}, 1280, 1024, {518, 921}},    // a 1280x1024 screen: the height decides
+        {{720, 1280}, 1920, 1080, {546, 972}},
+        {{720, 1280}, 3840, 2160, {720, 1280}},   // fits already
+        {{1080, 2400}, 1280, 1024, {414, 921}},
+        {{720, 1280}, 600, 3000, {540, 960}},     // a narrow display: the width decides
+        {{720, 1280}, 0, 0, {720, 1280}},         // no display mode: as asked
+    };
+    for (const Case& c : cases) {
+        const SurfaceSize got = fitWithinDisplay(c.want, c.displayW, c.displayH);
+        EXPECT_EQ(got.width, c.expect.width) << c.displayW << "x" << c.displayH;
+        EXPECT_EQ(got.height, c.expect.height) << c.displayW << "x" << c.displayH;
+    }
+}

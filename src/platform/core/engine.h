@@ -182,8 +182,12 @@ template <class T>
 const TypeInfo& SceneObject::registeredType() const {
     TypeRegistry& registry = engine().registry();
     if (const TypeInfo* t = registry.find<T>()) return *t;
-    // Types added in code without a registry entry still get hooks; they have no fields.
-    return registry.addComponent<T>(typeid(T).name());
+    // Added in code without a registry entry: it runs its hooks, has no fields, and stays
+    // unregistered (one error line per type).
+    return registry.unregisteredComponent<T>([this](const std::string& name) {
+        engine().log().error("component type " + name + " is not registered: added to " + path() +
+                             " with its hooks but no fields; register it with addComponent<T>(name)");
+    });
 }
 
 }  // namespace velmora

@@ -1,8 +1,11 @@
 // The type registry, field descriptors and event-binding reading.
 #include "platform/core/type_registry.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/scene_object.h"
 
@@ -104,6 +107,19 @@ void TypeRegistry::index(const TypeInfo& info) {
     byType_[info.type] = &info;
 }
 
+std::string TypeRegistry::typeName(const ValueType& type) const {
+    if (type.kind() == ValueKind::List && type.element()) return "list of " + typeName(*type.element());
+    if (type.kind() == ValueKind::ComponentRef)
+        if (const TypeInfo* t = find(type.referenced())) return t->name;
+    return type.name();
+}
+
+std::string TypeRegistry::readableTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
@@ -117,7 +133,7 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
 
 Json TypeRegistry::describe(const TypeInfo& info) const {
     Json fields = Json::array(), ops = Json::array();
-    for (auto& f : info.fields) fields.push_back({{"name", f.name}, {"type", f.type->name()}});
+    for (auto& f : info.fields) fields.push_back({{"name", f.name}, {"type", typeName(*f.type)}});
     for (auto& o : info.operations) ops.push_back({{"name", o.name}, {"arg", argKindName(o.arg)}});
     return {{"name", info.name},
             {"kind", &info == &sceneObject_ ? "object" : info.isComponent ? "component" : "record"},

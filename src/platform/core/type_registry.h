@@ -138,11 +138,6 @@ private:
 };
 
 namespace detail {
-template <class T>
-TypeInfo& typeInfoStorage() {
-    static TypeInfo info;
-    return info;
-}
 
 // A hook counts as overridden when &T::hook no longer names Component's own member.
 template <class T>
@@ -156,46 +151,60 @@ constexpr uint32_t hookMaskOf() {
 }
 }  // namespace detail
 
+// Owns the descriptions of the types registered in it: two registries know nothing of each
+// other, and a description lives as long as its registry.
 class TypeRegistry {
 public:
     TypeRegistry();
+    TypeRegistry(const TypeRegistry&) = delete;
+    TypeRegistry& operator=(const TypeRegistry&) = delete;
 
     // Registers component type T under `name`; T has `static void describe(TypeBuilder<T>&)`.
+    // A type registers once: registering it again returns the first registration.
     template <class T>
     const TypeInfo& addComponent(const std::string& name) {
         static_assert(std::is_base_of_v<Component, T>);
-        TypeInfo& info = detail::typeInfoStorage<T>();
-        if (!info.described) {
-            info.described = true;
-            info.name = name;
-            info.type = std::type_index(typeid(T));
-            info.isComponent = true;
-            info.hooks = detail::hookMaskOf<T>();
-            if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-                info.create = [] { return std::unique_ptr<Component>(new T()); };
-            info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
-            info.toSelf = [](Component* c) -> void* { return static_cast<T*>(c); };
-            TypeBuilder<T> b(info);
-            if constexpr (requires { T::describe(b); }) T::describe(b);
+        auto [info, fresh] = slot(types_, std::type_index(typeid(T)));
+        if (fresh) {
+            describeComponent<T>(*info, name);
+            index(*info);
         }
-        index(info);
-        return info;
+        return *info;
     }
 
     // Registers plain record type R (an element of arrays inside components).
     template <class R>
     const TypeInfo& addRecord(const std::string& name) {
-        TypeInfo& info = detail::typeInfoStorage<R>();
-        if (!info.described) {
-            info.described = true;
-            info.name = name;
-            info.type = std::type_index(typeid(R));
-            detail::RecordType<R>::info = &info;
-            TypeBuilder<R> b(info);
+        auto [info, fresh] = slot(types_, std::type_index(typeid(R)));
+        if (fresh) {
+            info->described = true;
+            info->name = name;
+            info->type = std::type_index(typeid(R));
+            TypeBuilder<R> b(*info);
             R::describe(b);
+            index(*info);
         }
-        index(info);
-        return info;
+        // Records convert without a registry at hand: their value type keeps a copy.
+        auto& copy = detail::RecordType<R>::info;
+        if (copy) *copy = *info;
+        else copy = std::make_unique<TypeInfo>(*info);
+        return *info;
+    }
+
+    // For a component type added in code that was never registered: a description of its own
+    // (hooks, no fields) that is not registered, so scene files, selectors and --describe do not
+    // see it and a later addComponent<T> under its real name still takes effect. `onFirstUse`
+    // runs once per type and registry, with the C++ type's name (for one error line).
+    template <class T>
+    const TypeInfo& unregisteredComponent(const std::function<void(const std::string&)>& onFirstUse) {
+        auto [info, fresh] = slot(unregistered_, std::type_index(typeid(T)));
+        if (fresh) {
+            describeComponent<T>(*info, readableTypeName(typeid(T)));
+            info->fields.clear();
+            info->operations.clear();
+            if (onFirstUse) onFirstUse(info->name);
+        }
+        return *info;
     }
 
     template <class E>
@@ -207,11 +216,16 @@ public:
     }
 
     const TypeInfo* find(std::string_view name) const;
-    template <class T>
-    const TypeInfo* find() const {
-        auto it = byType_.find(std::type_index(typeid(T)));
+    const TypeInfo* find(std::type_index type) const {
+        auto it = byType_.find(type);
         return it == byType_.end() ? nullptr : it->second;
     }
+    template <class T>
+    const TypeInfo* find() const {
+        return find(std::type_index(typeid(T)));
+    }
+    // The name of a field's type as --describe shows it (references by their registered name).
+    std::string typeName(const ValueType& type) const;
     // Every registered type by name.
     std::vector<const TypeInfo*> all() const;
     const std::map<std::string, std::vector<std::string>>& enums() const { return enums_; }
@@ -222,7 +236,32 @@ public:
     Json describe(const TypeInfo& info) const;
 
 private:
+    using Owned = std::map<std::type_index, std::unique_ptr<TypeInfo>>;
+    // The description of `type` in `in`, and whether it was just made.
+    static std::pair<TypeInfo*, bool> slot(Owned& in, std::type_index type) {
+        auto& p = in[type];
+        const bool fresh = !p;
+        if (fresh) p = std::make_unique<TypeInfo>();
+        return {p.get(), fresh};
+    }
+    template <class T>
+    static void describeComponent(TypeInfo& info, const std::string& name) {
+        info.described = true;
+        info.name = name;
+        info.type = std::type_index(typeid(T));
+        info.isComponent = true;
+        info.hooks = detail::hookMaskOf<T>();
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            info.create = [] { return std::unique_ptr<Component>(new T()); };
+        info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        info.toSelf = [](Component* c) -> void* { return static_cast<T*>(c); };
+        TypeBuilder<T> b(info);
+        if constexpr (requires { T::describe(b); }) T::describe(b);
+    }
+    static std::string readableTypeName(const std::type_info& type);
     void index(const TypeInfo& info);
+    Owned types_;
+    Owned unregistered_;
     std::map<std::string, const TypeInfo*, std::less<>> byName_;
     std::map<std::type_index, const TypeInfo*> byType_;
     std::map<std::string, std::vector<std::string>> enums_;

@@ -81,6 +81,8 @@ public:
     virtual Component* component(const void*) const { return nullptr; }
     // Event lists.
     virtual const EventList* events(const void*) const { return nullptr; }
+    // Component references: the C++ type referred to.
+    virtual std::type_index referenced() const { return std::type_index(typeid(void)); }
 };
 
 template <class T>
@@ -155,6 +157,7 @@ struct ComponentRefType final : ValueType {
     Json write(const void* v) const override;
     SceneObject* object(const void* v) const override;
     Component* component(const void* v) const override { return static_cast<const Ref<C>*>(v)->get(); }
+    std::type_index referenced() const override { return std::type_index(typeid(C)); }
 };
 
 template <class A>
@@ -206,12 +209,14 @@ struct ListType final : ValueType {
 // Plain records registered with TypeRegistry::addRecord.
 template <class R>
 struct RecordType final : ValueType {
-    static inline const TypeInfo* info = nullptr;
+    // A copy of the last registration of R: a record's fields convert without a registry at
+    // hand. Set by TypeRegistry::addRecord; the address stays the same across registrations.
+    static inline std::unique_ptr<TypeInfo> info;
     ValueKind kind() const override { return ValueKind::Record; }
     std::string name() const override;
     void read(void* v, const Json& j, ReadContext& ctx) const override;
     Json write(const void* v) const override;
-    const TypeInfo* record() const override { return info; }
+    const TypeInfo* record() const override { return info.get(); }
 };
 
 struct EventsType final : ValueType {

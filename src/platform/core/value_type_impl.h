@@ -55,10 +55,10 @@ Json Scalar<T>::write(const void* v) const {
     else return Json(x);
 }
 
+// The registered name is the registry's to give (TypeRegistry::typeName).
 template <class C>
 std::string ComponentRefType<C>::name() const {
-    const TypeInfo& info = typeInfoStorage<C>();
-    return info.described ? info.name : std::string("Component");
+    return "Component";
 }
 
 // Splits "path:Type" into its parts (the type part is optional).
@@ -86,7 +86,10 @@ void ComponentRefType<C>::read(void* v, const Json& j, ReadContext& ctx) const {
         } else {
             c = o->getComponent<C>();
         }
-        if (!c) return o->path() + " has no " + (typeName.empty() ? typeInfoStorage<C>().name : typeName) + " component";
+        if (!c) {
+            const TypeInfo* wanted = registry->find<C>();
+            return o->path() + " has no " + (!typeName.empty() ? typeName : wanted ? wanted->name : std::string("such")) + " component";
+        }
         *ref = Ref<C>(static_cast<C*>(c));
         return {};
     });

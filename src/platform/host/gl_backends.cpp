@@ -81,17 +81,8 @@ public:
             return false;
         }
         sdlStarted_ = true;
-        SurfaceSettings s;
         // Portrait, scaled down to fit the screen when it is smaller.
-        SDL_DisplayMode mode;
-        int w = width_, h = height_;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) {
-            const double fit = std::min(1.0, std::min((mode.w * 0.9) / w, (mode.h * 0.9) / h));
-            w = static_cast<int>(w * fit);
-            h = static_cast<int>(h * fit);
-        }
-        s.width = w;
-        s.height = h;
+        const SurfaceSettings s{.width = width_, .height = height_, .fitToDisplay = true};
         if (!surface_.create(s, error)) return false;
         if (!startRenderer(renderer_, surface_, engine, error)) return false;
         engine.setScreenSize(surface_.width(), surface_.height());

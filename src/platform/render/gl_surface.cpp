@@ -3,6 +3,7 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/render/texture.h"
@@ -231,12 +232,26 @@ WindowSurface::~WindowSurface() {
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool WindowSurface::create(const SurfaceSettings& s, std::string& error) {
+SurfaceSize fitWithinDisplay(SurfaceSize want, int displayWidth, int displayHeight) {
+    if (want.width <= 0 || want.height <= 0 || displayWidth <= 0 || displayHeight <= 0) return want;
+    const double fit = std::min({1.0, displayWidth * 0.9 / want.width, displayHeight * 0.9 / want.height});
+    return {std::max(1, static_cast<int>(want.width * fit)), std::max(1, static_cast<int>(want.height * fit))};
+}
+
+bool WindowSurface::create(const SurfaceSettings& settings, std::string& error) {
     if (window_) {
         error = "the window surface exists already";
         return false;
     }
     if (!startVideo(nullptr, ownsVideo_, error)) return false;
+    SurfaceSettings s = settings;
+    // The display mode can only be read once the video subsystem runs.
+    SDL_DisplayMode mode;
+    if (s.fitToDisplay && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        const SurfaceSize fitted = fitWithinDisplay({s.width, s.height}, mode.w, mode.h);
+        s.width = fitted.width;
+        s.height = fitted.height;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (s.resizable ? SDL_WINDOW_RESIZABLE : 0);
     setEsAttributes(s.samples);
     window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);

@@ -19,7 +19,16 @@ struct SurfaceSettings {
     std::string title = "Velmora";  // window surfaces
     bool resizable = true;          // window surfaces
     bool vsync = true;              // window surfaces
+    // Window surfaces: scale the size down, keeping its shape, to fit the display it opens on.
+    bool fitToDisplay = false;
 };
+
+struct SurfaceSize {
+    int width, height;
+};
+// `want` scaled down (never up), keeping its shape, to fit 90 % of a `displayWidth` x
+// `displayHeight` display, so the window's frame and the desktop's panels fit too.
+SurfaceSize fitWithinDisplay(SurfaceSize want, int displayWidth, int displayHeight);
 
 class GlSurface {
 public:
