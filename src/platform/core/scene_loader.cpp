@@ -144,8 +144,8 @@ void SceneLoader::buildDeferred(SceneObject& holder, const DeferredContent& cont
     parts_ = 0;
     // The nesting limit counts from the scene's root, as it did when the scene loaded.
     nesting_ = static_cast<int>(std::count(content.pointer.begin(), content.pointer.end(), "children"));
-    if (content.doc) {
-        guarded([&] { buildDeferredChecked(holder, content, *content.doc); });
+    if (const std::shared_ptr<const Json> kept = content.doc.lock()) {
+        guarded([&] { buildDeferredChecked(holder, content, *kept); });
         return;
     }
     const Json doc = engine_.assets().readJson(content.file);

@@ -28,7 +28,7 @@ public:
 
     // The root objects of a scene document. Throws SceneError.
     std::vector<std::unique_ptr<SceneObject>> buildScene(const std::string& file, const Json& doc);
-    // The same, with the parsed file kept by the scene's hidden parts for when they are built.
+    // The same, with the parsed file (kept by the caller) used by the scene's hidden parts when built.
     std::vector<std::unique_ptr<SceneObject>> buildScene(const std::string& file, std::shared_ptr<const Json> doc);
     // One object tree from a template object. Throws SceneError.
     std::unique_ptr<SceneObject> buildTemplate(const Prefab& prefab);

@@ -76,7 +76,8 @@ void SceneManager::applyPending() {
 
 void SceneManager::build(const std::string& name, int index) {
     const std::string file = "scenes/" + name + ".json";
-    // Shared with the scene's hidden parts, so that showing one does not parse the file again.
+    // Kept for the scene's hidden parts, so that showing one does not parse the file again.
+    activeDoc_.reset();
     auto doc = std::make_shared<const Json>(engine_.assets().readJson(file));
     SceneLoader loader(engine_);
     std::vector<std::unique_ptr<SceneObject>> roots;
@@ -85,6 +86,7 @@ void SceneManager::build(const std::string& name, int index) {
     } catch (const SceneError& e) {
         throw e.within(file);
     }
+    activeDoc_ = doc;
     World& world = engine_.world();
     Scene& scene = world.replaceActiveScene(name, index);
     world.bringSceneToLife(std::move(roots), scene);

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +54,9 @@ private:
     Engine& engine_;
     std::vector<std::string> buildList_;
     std::optional<int> pending_;
+    // The active scene's parsed file, for its hidden parts; dropped when the next load starts so
+    // that two parsed files never coexist.
+    std::shared_ptr<const nlohmann::json> activeDoc_;
     Signal<Scene&> loaded_;
 };
 

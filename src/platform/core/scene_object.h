@@ -20,11 +20,12 @@ class World;
 
 // Where in its scene file an object's deferred subtree is described: the file and the JSON
 // pointer's tokens ("objects", "9", "children", "4"), and the file as parsed when the scene
-// loaded, shared by its hidden parts (null: read the file again).
+// loaded, while the scene manager keeps it (until the next scene load; after that the file is
+// read again).
 struct DeferredContent {
     std::string file;
     std::vector<std::string> pointer;
-    std::shared_ptr<const nlohmann::json> doc;
+    std::weak_ptr<const nlohmann::json> doc;
 };
 
 class SceneObject {
