@@ -143,7 +143,7 @@ void UiSystem::drag(int id, const Vec2& p) {
         if (Component* c = ref.get(); c && isInteractableControl(*c)) dynamic_cast<UiControl*>(c)->pointerDragged(data);
 }
 
-void UiSystem::release(int id, const Vec2& p, bool allowClick) {
+void UiSystem::release(int id, Vec2 p, bool allowClick) {
     auto it = presses_.find(id);
     if (it == presses_.end()) return;
     // Taken out first: a handler may press again or end the press some other way.

@@ -76,7 +76,8 @@ private:
     bool pressIsLost(const Press& rec) const;
     void press(int id, const Vec2& p);
     void drag(int id, const Vec2& p);
-    void release(int id, const Vec2& p, bool allowClick);
+    // `p` by value: callers pass the press's own position, which the release erases.
+    void release(int id, Vec2 p, bool allowClick);
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;
