@@ -8,15 +8,32 @@ target_compile_options(velmora_warnings INTERFACE -Wall -Wextra -Wno-unused-para
                        $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
                        $<$<BOOL:${VELMORA_WARNINGS_AS_ERRORS}>:-Werror>)
 
-# velmora_module(NAME <name> SOURCES <files...> [DEPS <targets...>])
+# velmora_module(NAME <name> SOURCES <files...> [DEPS <targets...>] [INTERNAL])
 # Declares the static library velmora_<name>. Headers are included as "platform/core/x.h",
-# "packing/x.h" and so on, relative to src/.
+# "packing/x.h" and so on, relative to src/. With INTERNAL the folder's internal/ is private to
+# this library: each header there starts with
+#     #ifndef VELMORA_BUILDING_<name>
+#     #error "this folder is internal to velmora_<name>: include <its public header> instead"
+#     #endif
+# (checked here), and only this library's own sources define VELMORA_BUILDING_<name>.
 function(velmora_module)
-    cmake_parse_arguments(M "" "NAME" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(M "INTERNAL" "NAME" "SOURCES;DEPS" ${ARGN})
     add_library(velmora_${M_NAME} STATIC ${M_SOURCES})
     target_include_directories(velmora_${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(velmora_${M_NAME} PUBLIC ${M_DEPS})
     target_link_libraries(velmora_${M_NAME} PRIVATE velmora_warnings)
+    target_compile_definitions(velmora_${M_NAME} PRIVATE VELMORA_BUILDING_${M_NAME})
+    if(M_INTERNAL)
+        file(GLOB internal_headers ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.h)
+        foreach(header ${internal_headers})
+            file(READ ${header} text)
+            string(FIND "${text}" "#ifndef VELMORA_BUILDING_${M_NAME}\n" at)
+            if(at EQUAL -1)
+                message(FATAL_ERROR "${header}: an internal header of velmora_${M_NAME} starts with the guard "
+                                    "#ifndef VELMORA_BUILDING_${M_NAME} (see cmake/VelmoraModule.cmake)")
+            endif()
+        endforeach()
+    endif()
 endfunction()
 
 # velmora_test(NAME <name> LABEL <label> SOURCES <files...> [DEPS <targets...>])

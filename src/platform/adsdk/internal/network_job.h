@@ -3,6 +3,10 @@
 // order of delivery never depends on how fast the SDK thread was.
 #pragma once
 
+#ifndef VELMORA_BUILDING_adsdk
+#error "this folder is internal to velmora_adsdk: include platform/adsdk/ads_sdk.h instead"
+#endif
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -3,6 +3,10 @@
 // build). Either way the main thread submits jobs in order and collects their answers.
 #pragma once
 
+#ifndef VELMORA_BUILDING_adsdk
+#error "this folder is internal to velmora_adsdk: include platform/adsdk/ads_sdk.h instead"
+#endif
+
 #include <memory>
 #include <vector>
 

@@ -3,6 +3,10 @@
 // give the same answers (the fill share draws from a generator seeded by --seed).
 #pragma once
 
+#ifndef VELMORA_BUILDING_adsdk
+#error "this folder is internal to velmora_adsdk: include platform/adsdk/ads_sdk.h instead"
+#endif
+
 #include <random>
 
 #include "platform/adsdk/ad_network_settings.h"

@@ -3,6 +3,10 @@
 // Not part of the module's public face.
 #pragma once
 
+#ifndef VELMORA_BUILDING_render_gl
+#error "this folder is internal to velmora_render_gl: include platform/render/gl_renderer.h instead"
+#endif
+
 #include <GLES3/gl3.h>
 #include <cstdint>
 #include <string>

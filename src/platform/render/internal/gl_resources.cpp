@@ -1,5 +1,5 @@
 // GPU copies of meshes and textures; shader programs.
-#include "platform/render/gl_resources.h"
+#include "platform/render/internal/gl_resources.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,6 +3,10 @@
 // look is tuned for flat, warm, casual art rather than physical accuracy.
 #pragma once
 
+#ifndef VELMORA_BUILDING_render_gl
+#error "this folder is internal to velmora_render_gl: include platform/render/gl_renderer.h instead"
+#endif
+
 namespace velmora::shaders {
 
 // Lit and unlit surfaces. Lit: half Lambert from one directional light, a hemisphere ambient
