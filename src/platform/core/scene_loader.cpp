@@ -517,7 +517,7 @@ void SceneLoader::resolveAll(const std::vector<SceneObject*>& roots) {
 
 namespace {
 
-Json describeValue(const ValueType& type, void* addr, const SceneObject& root) {
+Json describeValue(const ValueType& type, void* addr, const SceneObject& root, const TypeRegistry& registry) {
     auto refPath = [&](const SceneObject* o) -> Json {
         if (!o) return nullptr;
         if (o == &root) return "~";
@@ -539,23 +539,23 @@ Json describeValue(const ValueType& type, void* addr, const SceneObject& root) {
         }
         case ValueKind::List: {
             Json out = Json::array();
-            for (size_t i = 0; i < type.size(addr); ++i) out.push_back(describeValue(*type.element(), type.at(addr, i), root));
+            for (size_t i = 0; i < type.size(addr); ++i) out.push_back(describeValue(*type.element(), type.at(addr, i), root, registry));
             return out;
         }
         case ValueKind::Record: {
             Json out = Json::object();
-            if (const TypeInfo* info = type.record())
-                for (auto& f : info->fields) out[f.name] = describeValue(*f.type, f.address(addr), root);
+            if (const TypeInfo* info = registry.record(type))
+                for (auto& f : info->fields) out[f.name] = describeValue(*f.type, f.address(addr), root, registry);
             return out;
         }
         case ValueKind::Events: {
-            Json out = type.write(addr);
+            Json out = type.write(addr, registry);
             const EventList* list = type.events(addr);
             for (size_t i = 0; i < list->bindings.size(); ++i) out[i]["target"] = refPath(list->bindings[i].target.get());
             return out;
         }
         default:
-            return type.write(addr);
+            return type.write(addr, registry);
     }
 }
 
@@ -569,7 +569,8 @@ Json describeObject(const SceneObject& o, const SceneObject& root) {
         if (c->destroyQueued()) continue;
         const TypeInfo& t = c->type();
         Json fields = Json::object();
-        for (auto& f : t.fields) fields[f.name] = describeValue(*f.type, f.address(t.self(c.get())), root);
+        for (auto& f : t.fields)
+            fields[f.name] = describeValue(*f.type, f.address(t.self(c.get())), root, o.engine().registry());
         comps.push_back({{"type", t.name}, {"enabled", c->enabled()}, {"fields", fields}});
     }
     d["components"] = comps;
