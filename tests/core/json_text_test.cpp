@@ -22,6 +22,7 @@ TEST(JsonTextTest, ParsesAsTheTextAsWrittenWouldBe) {
     const char* const texts[] = {
         "{\n  \"a b\" : [ 1 , 2.5e3 , -0 ] ,\n\t\"c\" :\r\n {\"d\": \"  spaced \\\" \\\\ \\n  \"}\n}\n",
         " [ true , false , null , \"\\u00e9\" ] ",
+        "[\n                    1,\n         \"                  spaces kept\"                   ]",
         "[1 2]",           // two numbers must not merge into 12
         "[tru e]",         // nor a word's halves into true
         "[1, - 2]",

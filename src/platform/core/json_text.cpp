@@ -50,7 +50,10 @@ std::string withoutWhitespace(std::string_view text) {
         w += length;
         p = run;
         if (p >= end || !kWhitespace[static_cast<unsigned char>(*p)]) continue;
-        while (p < end && kWhitespace[static_cast<unsigned char>(*p)]) ++p;
+        while (p < end && kWhitespace[static_cast<unsigned char>(*p)]) {
+            ++p;
+            while (end - p >= 8 && std::memcmp(p, "        ", 8) == 0) p += 8;  // indentation, eight at a time
+        }
         if (w > begin && p < end && kWordChar[static_cast<unsigned char>(w[-1])] && kWordChar[static_cast<unsigned char>(*p)])
             *w++ = ' ';
     }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "platform/core/asset_store.h"
@@ -63,7 +64,11 @@ private:
         ++i_;
     }
     void ws() {
-        while (i_ < t_.size() && kWhitespace[static_cast<unsigned char>(t_[i_])]) ++i_;
+        while (i_ < t_.size() && kWhitespace[static_cast<unsigned char>(t_[i_])]) {
+            ++i_;
+            // Indentation comes in long runs of spaces: eight at a time.
+            while (i_ + 8 <= t_.size() && std::memcmp(t_.data() + i_, "        ", 8) == 0) i_ += 8;
+        }
     }
     bool digit() const { return i_ < t_.size() && t_[i_] >= '0' && t_[i_] <= '9'; }
     void enter() {
