@@ -1,8 +1,7 @@
-// Asset loading through SDL_RWops.
+// Asset loading: safe relative paths under the root, typed loaders and the cache.
 #include "platform/core/asset_store.h"
 
-#include <SDL.h>
-
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
 namespace velmora {
@@ -73,16 +72,11 @@ std::optional<std::string> readAssetFile(const std::string& root, const std::str
         return std::nullopt;
     }
     const std::string full = root + "/" + rel;
-    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
-    if (!rw) {
-        error = "cannot open " + full + ": " + SDL_GetError();
+    std::string out, reason;
+    if (!readWholeFile(full, out, reason)) {
+        error = "cannot open " + full + ": " + reason;
         return std::nullopt;
     }
-    std::string out;
-    char buf[65536];
-    size_t n;
-    while ((n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) out.append(buf, n);
-    SDL_RWclose(rw);
     return out;
 }
 

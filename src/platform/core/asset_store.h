@@ -1,5 +1,5 @@
-// Loads and caches assets by path under the asset root. Files are read through SDL's file
-// abstraction so that the same code reads from a phone's package. Each asset type has a loader,
+// Loads and caches assets by path under the asset root. Files are read through the one file
+// reader (platform/core/file_read.h), which a phone build points at its package. Each asset type has a loader,
 // added by the module that owns the type (textures by render, clips by audio, ...).
 #pragma once
 

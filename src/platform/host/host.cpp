@@ -2,8 +2,6 @@
 // scene), the frame loop around a backend, the script runner and the exit status.
 #include "platform/host/host.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,13 +10,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/one_line.h"
-#include "platform/host/gl_backends.h"
 #include "platform/host/host_backend.h"
 #include "platform/host/host_options.h"
+#include "platform/host/host_paths.h"
 #include "platform/host/inspect.h"
 #include "platform/host/script.h"
+#include "platform/host/render_host.h"
 #include "platform/host/selector_env.h"
-#include "platform/host/web_backend.h"
 #include "platform/platform_modules.h"
 
 #ifndef VELMORA_VERSION
@@ -34,27 +32,6 @@ enum ExitStatus { kExitOk = 0, kExitOther = 1, kExitArguments = 2, kExitScript =
 // Messages quote file names, keys and paths from outside: they stay one line.
 void printError(const std::string& line) { std::fprintf(stderr, "error: %s\n", oneLine(line).c_str()); }
 
-std::string defaultAssetRoot() {
-    if (char* base = SDL_GetBasePath()) {
-        const std::string candidate = std::string(base) + "../assets";
-        SDL_free(base);
-        std::error_code ec;
-        if (std::filesystem::is_directory(candidate, ec)) return candidate;
-    }
-    return "assets";
-}
-
-std::string defaultPrefsPath() {
-    char* dir = SDL_GetPrefPath("quillmarsh", "velmora");
-    if (!dir) {
-        std::fprintf(stderr, "warning: no data folder (%s); preferences are kept in memory only\n", SDL_GetError());
-        return ":memory:";
-    }
-    std::string path = std::string(dir) + "prefs.sqlite";
-    SDL_free(dir);
-    return path;
-}
-
 bool readFile(const std::string& path, std::string& out) {
     // A folder opens as a stream on some systems and reads as empty: not a script.
     std::error_code ec;
@@ -67,24 +44,24 @@ bool readFile(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
-std::unique_ptr<HostBackend> makeBackend(const HostOptions& o, std::string& error) {
-    switch (o.mode) {
-        case HostMode::Headless: return makeHeadlessBackend(o.dt);
-#ifdef __EMSCRIPTEN__
-        case HostMode::Offscreen: error = "--offscreen: the web build draws only into its page"; return nullptr;
-        case HostMode::Desktop: return makeWebBackend(o);
-#else
-        case HostMode::Offscreen: return makeOffscreenBackend(o);
-        case HostMode::Desktop: return makeDesktopBackend(o);
-#endif
+// The headless backend needs nothing more; the hosts that draw come from the render module.
+std::unique_ptr<HostBackend> makeBackend(const HostOptions& o, const RenderHost*& render, std::string& error) {
+    if (o.mode == HostMode::Headless) return makeHeadlessBackend(o.dt);
+    const std::string flag = o.mode == HostMode::Offscreen ? "--offscreen" : "the desktop host";
+    render = renderHost(error);
+    std::unique_ptr<HostBackend> backend;
+    if (render) {
+        backend = o.mode == HostMode::Offscreen ? render->makeOffscreen(o, error) : render->makeDesktop(o, error);
     }
-    return nullptr;
+    if (!backend) error = flag + ": " + error;
+    return backend;
 }
 
-// What the modules' installs read from the command line.
-ModuleSettings moduleSettings(const HostOptions& o) {
+// What the modules' installs read from the command line; `render` is the render hosts' table when
+// one is in use.
+ModuleSettings moduleSettings(const HostOptions& o, const RenderHost* render) {
     return {
-        .openAudioDevice = o.mode == HostMode::Desktop,
+        .audioDevice = o.mode == HostMode::Desktop && render ? render->makeAudioOutput : nullptr,
         .adsNetwork = o.ads,
         .offline = o.offline,
         // Developer markers only where something is drawn, and only when asked for.
@@ -99,6 +76,7 @@ struct HostRun::State {
     HostSetup setup;
     std::string scriptText;
     TypeRegistry registry;
+    const RenderHost* render = nullptr;  // the hosts that draw, once one is asked for
     std::unique_ptr<HostBackend> backend;
     std::unique_ptr<Engine> engine;
     std::optional<ScriptRunner> runner;
@@ -145,8 +123,7 @@ void HostRun::State::parseAndPrepare(int argc, char** argv) {
         if (o.describeType == "frame") {
             // The frame the binary runs: every module installed, nothing opened or drawn.
             Engine frameEngine(registry);
-            ModuleSettings modules = moduleSettings(o);
-            modules.openAudioDevice = false;
+            const ModuleSettings modules = moduleSettings(o, nullptr);
             installModules(frameEngine, platformModules(), modules);
             installModules(frameEngine, setup.modules, modules);
             std::fputs(frameEngine.describeFrame().c_str(), stdout);
@@ -169,7 +146,7 @@ void HostRun::State::parseAndPrepare(int argc, char** argv) {
         printError("--autoplay: this build has no autoplay");
         return end(kExitArguments);
     }
-    backend = makeBackend(o, error);
+    backend = makeBackend(o, render, error);
     if (!backend) {
         printError(error);
         return end(kExitOther);
@@ -215,7 +192,7 @@ void HostRun::State::startGame() {
 
     std::string error;
     if (!backend->start(*engine, error)) return fail(kExitOther, error);
-    const ModuleSettings modules = moduleSettings(o);
+    const ModuleSettings modules = moduleSettings(o, render);
     installModules(*engine, platformModules(), modules);
     installModules(*engine, setup.modules, modules);
 
