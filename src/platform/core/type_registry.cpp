@@ -218,8 +218,8 @@ std::int64_t readEnum(std::type_index type, const Json& j, ReadContext& ctx) {
         if (const std::int64_t* v = e->valueOf(j.get<std::string>())) return *v;
         ctx.fail("unknown " + e->name + " value \"" + j.get<std::string>() + "\"");
     }
-    if (j.is_number_integer()) return j.get<int>();
-    ctx.fail("expected a name of " + e->name);
+    if (!j.is_number_integer()) ctx.fail("expected a name of " + e->name);
+    return j.get<int>();
 }
 
 void readRecord(std::type_index type, void* self, const Json& j, ReadContext& ctx) {
