@@ -8,13 +8,9 @@
 //   rest             the second package (the textures the first scene does not show) installed
 //   node bench/web/first_frame.mjs [--build build/web] [--runs 5] [--mbit 9] [--cpu 4] [--plain]
 // --plain serves the files uncompressed (no brotli or gzip copies).
-import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import { cpus } from 'node:os';
 import { startServer } from '../../tools/web_serve/serve.mjs';
-
-const require = createRequire(new URL('../../tests/web/package.json', import.meta.url));
-const { chromium } = require('playwright-core');
+import { launchBrowser, newPhoneContext } from '../../tests/web/phone.mjs';
 
 const args = process.argv.slice(2);
 const opt = (name, fallback) => {
@@ -25,22 +21,16 @@ const runs = Number(opt('--runs', '5'));
 const mbit = Number(opt('--mbit', '9'));
 const cpuRate = Number(opt('--cpu', '4'));
 const plain = args.includes('--plain');
-const chromiumPath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 
 const { server, url } = await startServer({ root: opt('--build', 'build/web'), port: 0 });
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  headless: true,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-});
+const browser = await launchBrowser();
 
 const times = [];
 const steps = ['js', 'data', 'wasm', 'ready', 'first frame', 'rest'];
 const stepTimes = Object.fromEntries(steps.map((name) => [name, []]));
 let bytes = {};
 for (let run = 0; run < runs; run++) {
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const context = await newPhoneContext(browser);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');

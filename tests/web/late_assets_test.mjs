@@ -3,14 +3,12 @@
 // for it (no later scene finds its textures missing), a failed fetch is tried again; a run that
 // starts in another scene waits for it before its first frame.
 //   node tests/web/late_assets_test.mjs [--build build/web]
-import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/web_serve/serve.mjs';
+import { launchBrowser, newPhoneContext, sleep, until } from './phone.mjs';
 
 const args = process.argv.slice(2);
 const buildIndex = args.indexOf('--build');
 const buildDir = buildIndex >= 0 ? args[buildIndex + 1] : 'build/web';
-const chromiumPath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 
 let failures = 0;
 function check(ok, what) {
@@ -20,34 +18,14 @@ function check(ok, what) {
 // The console's errors and the game's own error lines (its stderr arrives as warnings).
 // The browser's own line for the request this test makes fail is not one of them.
 const errorsIn = (lines) => lines.filter((l) => /^(error|pageerror)|^\w+: error: /.test(l) && !/ERR_CONNECTION_RESET/.test(l));
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-async function until(what, read, test, timeoutMs = 60000) {
-  const start = Date.now();
-  let last;
-  for (;;) {
-    try {
-      last = await read();
-      if (test(last)) return last;
-    } catch (e) {
-      last = e.message;
-    }
-    if (Date.now() - start > timeoutMs) throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
-    await sleep(50);
-  }
-}
 
 const { server, url } = await startServer({ root: buildDir, port: 0 });
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  headless: true,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-});
+const browser = await launchBrowser();
 
 // Opens the page with the second package held back: the first request fails, the next waits
 // until release() is called. Returns what the run needs to look at the page.
 async function openWithLateAssets(query) {
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const context = await newPhoneContext(browser);
   const page = await context.newPage();
   const consoleLines = [];
   page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
