@@ -2,7 +2,8 @@
 // run N times, each timed from launch to its first frame (the trace reaches the pipe right after
 // the last frame, before teardown) and to its exit, with its peak memory; and, in the same run,
 // the floor: an empty `main` linking the same libraries, so that a slow machine can be judged
-// against itself. Prints min / median / max of each figure.
+// against itself; and the offscreen host drawing that first frame into a screenshot (skipped
+// where no GL context can be had). Prints min / median / max of each figure.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -26,6 +27,7 @@ using Clock = std::chrono::steady_clock;
 struct Run {
     double firstFrameMs = 0;  // launch to the trace arriving (0 when not asked for)
     double exitMs = 0;        // launch to the process reaped
+    double cpuMs = 0;         // the child's user + system time
     double peakMiB = 0;       // the child's largest resident set
     int status = -1;
 };
@@ -70,6 +72,8 @@ Run runOnce(const std::vector<std::string>& args, bool traceMarker) {
     wait4(pid, &run.status, 0, &usage);
     run.exitMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     run.peakMiB = usage.ru_maxrss / 1024.0;
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     return run;
 }
 
@@ -111,18 +115,27 @@ int main(int argc, char** argv) {
                                         "--frames", "1"};
     std::vector<std::string> traced = game;
     traced.insert(traced.end(), {"--trace", "-"});
+    const std::string screenshot = prefs + ".png";
+    std::vector<std::string> drawn = game;
+    drawn[1] = "--offscreen";
+    drawn.insert(drawn.end(), {"--screenshot", screenshot});
 
-    std::vector<double> floorMs, floorMiB, firstMs, firstMiB, wholeMs, wholeMiB;
+    const auto ok = [](const Run& r) { return WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0; };
+    std::vector<double> floorMs, floorMiB, firstMs, firstMiB, wholeMs, wholeCpuMs, wholeMiB;
+    std::vector<double> drawnMs, drawnCpuMs, drawnMiB;
     // One of each first, uncounted: the page cache and the store file are warm for every counted run.
     runOnce({floor}, false);
     runOnce(traced, true);
+    const Run firstDrawn = runOnce(drawn, false);
+    const bool offscreen = ok(firstDrawn);
     for (int i = 0; i < runs; ++i) {
         // In turn, so that a drift in the machine's speed touches all three alike.
         const Run f = runOnce({floor}, false);
         const Run t = runOnce(traced, true);
         const Run w = runOnce(game, false);
-        for (const Run* r : {&f, &t, &w})
-            if (!WIFEXITED(r->status) || WEXITSTATUS(r->status) != 0) {
+        const Run d = offscreen ? runOnce(drawn, false) : Run{.status = 0};
+        for (const Run* r : {&f, &t, &w, &d})
+            if (!ok(*r)) {
                 std::fprintf(stderr, "a run ended with status %d\n", r->status);
                 return 1;
             }
@@ -131,9 +144,14 @@ int main(int argc, char** argv) {
         firstMs.push_back(t.firstFrameMs);
         firstMiB.push_back(t.peakMiB);
         wholeMs.push_back(w.exitMs);
+        wholeCpuMs.push_back(w.cpuMs);
         wholeMiB.push_back(w.peakMiB);
+        drawnMs.push_back(d.exitMs);
+        drawnCpuMs.push_back(d.cpuMs);
+        drawnMiB.push_back(d.peakMiB);
     }
     std::remove(prefs.c_str());
+    std::remove(screenshot.c_str());
     for (const char* suffix : {"-wal", "-shm"}) std::remove((prefs + suffix).c_str());
 
     std::printf("%d runs of each, in turn\n\n", runs);
@@ -144,9 +162,17 @@ int main(int argc, char** argv) {
     printRow("gameplay scene: launch to first frame", firstMs, "ms");
     printRow("gameplay scene: peak memory (traced run)", firstMiB, "MiB");
     printRow("gameplay scene: launch to exit (no trace)", wholeMs, "ms");
+    printRow("gameplay scene: CPU time (user + sys)", wholeCpuMs, "ms");
     printRow("gameplay scene: peak memory", wholeMiB, "MiB");
     std::vector<double> ratio;
     for (size_t i = 0; i < firstMs.size(); ++i) ratio.push_back(firstMs[i] / floorMs[i]);
     printRow("first frame / floor, run by run", ratio, "x");
+    if (offscreen) {
+        printRow("offscreen: first frame drawn, saved, to exit", drawnMs, "ms");
+        printRow("offscreen: CPU time (user + sys)", drawnCpuMs, "ms");
+        printRow("offscreen: peak memory", drawnMiB, "MiB");
+    } else {
+        std::printf("(offscreen skipped: its first run ended with status %d)\n", firstDrawn.status);
+    }
     return 0;
 }

@@ -95,7 +95,7 @@ TEST(RenderWorld, SceneFilesBuildVisualComponentsByName) {
     // What inspection reports: assets by their path.
     const TypeInfo* info = f.registry.find("MeshRenderer");
     ASSERT_TRUE(info);
-    EXPECT_EQ(detail::writeFields(*info, box)["materials"], Json::array({"materials/crate.json"}));
+    EXPECT_EQ(detail::writeFields(*info, box, f.registry)["materials"], Json::array({"materials/crate.json"}));
 }
 
 // Markers are asked for only while the debug-draw switch is on, and only of listed drawables.

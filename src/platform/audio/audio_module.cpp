@@ -32,7 +32,7 @@ std::shared_ptr<AudioMixer> loadMixer(const std::string& path, AssetStore& store
 
 void registerAudioTypes(TypeRegistry& registry) { registry.addComponent<AudioSource>("AudioSource"); }
 
-void installAudio(Engine& engine, bool openDevice) {
+void installAudio(Engine& engine, std::unique_ptr<AudioOutput> (*device)()) {
     if (engine.system<AudioSystem>()) return;
     AudioSystem& sys = engine.addSystem(std::make_unique<AudioSystem>(engine));
     engine.assets().addLoader<AudioClip>(loadClip);
@@ -40,19 +40,19 @@ void installAudio(Engine& engine, bool openDevice) {
     engine.onPhase(FramePhase::Animation, "audio: sources and voices", [&sys, &engine] { sys.update(engine.time().unscaledDeltaTime()); });
     engine.onPhase(FramePhase::EndOfFrame, "audio: publish changed sources", [&sys] { sys.publishIfChanged(); });
     engine.app().addPauseListener(sys.lifetime(), [&sys](bool paused) { sys.setPaused(paused); });
-    if (openDevice) sys.openOutput(makeSdlAudioOutput());
+    if (device) sys.openOutput(device());
 }
 
 AudioSystem& audio(Engine& engine) {
     if (AudioSystem* sys = engine.system<AudioSystem>()) return *sys;
-    installAudio(engine, false);
+    installAudio(engine);
     return *engine.system<AudioSystem>();
 }
 
 const Module modules::audio{
     .name = "audio",
     .registerTypes = registerAudioTypes,
-    .install = [](Engine& engine, const ModuleSettings& settings) { installAudio(engine, settings.openAudioDevice); },
+    .install = [](Engine& engine, const ModuleSettings& settings) { installAudio(engine, settings.audioDevice); },
 };
 
 }  // namespace velmora

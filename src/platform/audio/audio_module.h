@@ -20,9 +20,9 @@ void registerAudioTypes(TypeRegistry& registry);
 
 // Adds the AudioSystem, the loaders of clips ("builtin:NAME" from the sound bank) and mixers
 // (JSON files), the frame handler at FramePhase::Animation and the background pause
-// listener. With `openDevice` the SDL output is started (silent, with one warning, when no
-// device can be opened). A second call changes nothing.
-void installAudio(Engine& engine, bool openDevice = false);
+// listener. With `device` (the host's sound device, e.g. makeSdlAudioOutput) its output is
+// started (silent, with one warning, when no device can be opened). A second call changes nothing.
+void installAudio(Engine& engine, std::unique_ptr<AudioOutput> (*device)() = nullptr);
 
 // The engine's audio system; installs it (without a device) if that has not been done.
 // Install at start-up: installing from inside a frame phase handler is not supported.

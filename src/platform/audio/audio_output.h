@@ -29,6 +29,7 @@ public:
 // The backend that plays nothing (headless and offscreen hosts, tests).
 std::unique_ptr<AudioOutput> makeSilentAudioOutput();
 // SDL's default audio device, float32 stereo at 44100 Hz; the callback runs on SDL's audio thread.
+// In velmora_audio_sdl (natively part of the render module), so that the rest needs no SDL.
 std::unique_ptr<AudioOutput> makeSdlAudioOutput();
 
 }  // namespace velmora

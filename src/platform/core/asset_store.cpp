@@ -1,8 +1,7 @@
-// Asset loading through SDL_RWops.
+// Asset loading: safe relative paths under the root, typed loaders and the cache.
 #include "platform/core/asset_store.h"
 
-#include <SDL.h>
-
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
 namespace velmora {
@@ -73,16 +72,11 @@ std::optional<std::string> readAssetFile(const std::string& root, const std::str
         return std::nullopt;
     }
     const std::string full = root + "/" + rel;
-    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
-    if (!rw) {
-        error = "cannot open " + full + ": " + SDL_GetError();
+    std::string out, reason;
+    if (!readWholeFile(full, out, reason)) {
+        error = "cannot open " + full + ": " + reason;
         return std::nullopt;
     }
-    std::string out;
-    char buf[65536];
-    size_t n;
-    while ((n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) out.append(buf, n);
-    SDL_RWclose(rw);
     return out;
 }
 
@@ -90,11 +84,15 @@ Json AssetStore::readJson(const std::string& rel) const {
     std::string error;
     auto text = readText(rel, error);
     if (!text) throw SceneError(rel, "", error);
-    if (const size_t at = deeperThan(*text, AssetStore::kMaxJsonDepth); at != std::string::npos)
+    return parseJson(rel, *text);
+}
+
+Json AssetStore::parseJson(const std::string& rel, const std::string& text) {
+    if (const size_t at = deeperThan(text, AssetStore::kMaxJsonDepth); at != std::string::npos)
         throw SceneError(rel, "", "arrays and objects nested more than " + std::to_string(kMaxJsonDepth) +
                                       " deep at byte " + std::to_string(at));
     try {
-        return Json::parse(*text);
+        return Json::parse(text);
     } catch (const Json::exception& e) {
         // Syntax errors, and numbers too large for a double (out_of_range).
         throw SceneError(rel, "", std::string("not valid JSON: ") + e.what());

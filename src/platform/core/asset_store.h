@@ -1,5 +1,5 @@
-// Loads and caches assets by path under the asset root. Files are read through SDL's file
-// abstraction so that the same code reads from a phone's package. Each asset type has a loader,
+// Loads and caches assets by path under the asset root. Files are read through the one file
+// reader (platform/core/file_read.h), which a phone build points at its package. Each asset type has a loader,
 // added by the module that owns the type (textures by render, clips by audio, ...).
 #pragma once
 
@@ -37,6 +37,8 @@ public:
     static constexpr int kMaxJsonDepth = 512;
     // Parses a JSON file under the root; throws SceneError (file, pointer "", reason) when it cannot.
     Json readJson(const std::string& relativePath) const;
+    // The same for a file's text already read (`relativePath` names it in errors).
+    static Json parseJson(const std::string& relativePath, const std::string& text);
 
     template <class T>
     void addLoader(std::function<std::shared_ptr<T>(const std::string& path, AssetStore& store, std::string& error)> fn) {

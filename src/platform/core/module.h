@@ -4,6 +4,7 @@
 // src/CMakeLists.txt); that order is also the order of their handlers within a frame phase.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,12 +14,14 @@
 
 namespace velmora {
 
+class AudioOutput;
 class Engine;
 class TypeRegistry;
 
 // What the host hands every module's install, from its command line.
 struct ModuleSettings {
-    bool openAudioDevice = false;  // a host that plays sound (the desktop window)
+    // The sound device of a host that plays sound (the desktop window); null: nothing is heard.
+    std::unique_ptr<AudioOutput> (*audioDevice)() = nullptr;
     AdNetworkSettings adsNetwork;  // --ads, parsed, for the simulated ad network
     bool offline = false;          // --offline
     bool debugDraw = false;        // --debug-draw in a host that draws

@@ -81,6 +81,18 @@ static OpArg argFromJson(const Json& j) {
     return std::monostate{};
 }
 
+const std::string* EnumInfo::nameOf(std::int64_t value) const {
+    for (auto& [n, v] : values)
+        if (v == value) return &n;
+    return nullptr;
+}
+
+const std::int64_t* EnumInfo::valueOf(std::string_view n) const {
+    for (auto& [nm, v] : values)
+        if (nm == n) return &v;
+    return nullptr;
+}
+
 const FieldInfo* TypeInfo::field(std::string_view n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;
@@ -107,14 +119,46 @@ void TypeRegistry::index(const TypeInfo& info) {
     byType_[info.type] = &info;
 }
 
+void TypeRegistry::addEnum(std::type_index type, EnumInfo info) {
+    std::vector<std::string>& names = enums_[info.name];
+    names.clear();
+    for (auto& [n, v] : info.values) names.push_back(n);
+    enumsByType_.insert_or_assign(type, std::move(info));
+}
+
+const TypeInfo* TypeRegistry::record(const ValueType& type) const {
+    if (type.kind() != ValueKind::Record) return nullptr;
+    const TypeInfo* t = find(type.registeredType());
+    return t && !t->isComponent ? t : nullptr;
+}
+
+const EnumInfo* TypeRegistry::enumeration(std::type_index type) const {
+    auto it = enumsByType_.find(type);
+    return it == enumsByType_.end() ? nullptr : &it->second;
+}
+
+const EnumInfo* TypeRegistry::enumeration(const ValueType& type) const {
+    return type.kind() == ValueKind::Enum ? enumeration(type.registeredType()) : nullptr;
+}
+
 std::string TypeRegistry::typeName(const ValueType& type) const {
-    if (type.kind() == ValueKind::List && type.element()) return "list of " + typeName(*type.element());
-    if (type.kind() == ValueKind::ComponentRef)
-        if (const TypeInfo* t = find(type.referenced())) return t->name;
+    switch (type.kind()) {
+        case ValueKind::List:
+            if (type.element()) return "list of " + typeName(*type.element());
+            break;
+        case ValueKind::ComponentRef:
+        case ValueKind::Record:
+            if (const TypeInfo* t = find(type.registeredType())) return t->name;
+            break;
+        case ValueKind::Enum:
+            if (const EnumInfo* e = enumeration(type)) return e->name;
+            break;
+        default: break;
+    }
     return type.name();
 }
 
-std::string TypeRegistry::readableTypeName(const std::type_info& type) {
+std::string TypeRegistry::readableTypeName(std::type_index type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
@@ -146,6 +190,34 @@ namespace detail {
 Json writeObjectPath(const SceneObject* o) { return o ? Json(o->path()) : Json(nullptr); }
 
 std::string componentTypeName(const Component* c) { return c ? c->type().name : ""; }
+
+const std::string* enumNameOf(const TypeRegistry& registry, std::type_index type, std::int64_t value) {
+    const EnumInfo* e = registry.enumeration(type);
+    return e ? e->nameOf(value) : nullptr;
+}
+
+std::int64_t readEnum(std::type_index type, const Json& j, ReadContext& ctx) {
+    const EnumInfo* e = ctx.registry().enumeration(type);
+    if (!e) ctx.fail("enum type " + TypeRegistry::readableTypeName(type) + " is not registered");
+    if (j.is_string()) {
+        if (const std::int64_t* v = e->valueOf(j.get<std::string>())) return *v;
+        ctx.fail("unknown " + e->name + " value \"" + j.get<std::string>() + "\"");
+    }
+    if (!j.is_number_integer()) ctx.fail("expected a name of " + e->name);
+    return j.get<int>();
+}
+
+void readRecord(std::type_index type, void* self, const Json& j, ReadContext& ctx) {
+    const TypeInfo* info = ctx.registry().find(type);
+    if (!info || info->isComponent) ctx.fail("record type " + TypeRegistry::readableTypeName(type) + " is not registered");
+    if (!j.is_object()) ctx.fail("expected an object of " + info->name + " fields");
+    readFields(*info, self, j, ctx);
+}
+
+Json writeRecord(const TypeRegistry& registry, std::type_index type, const void* self) {
+    const TypeInfo* info = registry.find(type);
+    return info && !info->isComponent ? writeFields(*info, self, registry) : Json::object();
+}
 
 float readNumber(const Json& j, ReadContext& ctx) {
     if (!j.is_number()) ctx.fail("expected a number");
@@ -200,9 +272,9 @@ void readFields(const TypeInfo& info, void* self, const Json& j, ReadContext& ct
     }
 }
 
-Json writeFields(const TypeInfo& info, const void* self) {
+Json writeFields(const TypeInfo& info, const void* self, const TypeRegistry& registry) {
     Json out = Json::object();
-    for (auto& f : info.fields) out[f.name] = f.type->write(f.address(const_cast<void*>(self)));
+    for (auto& f : info.fields) out[f.name] = f.type->write(f.address(const_cast<void*>(self)), registry);
     return out;
 }
 
@@ -265,7 +337,7 @@ void EventsType::read(void* v, const Json& j, ReadContext& ctx) const {
     }
 }
 
-Json EventsType::write(const void* v) const {
+Json EventsType::write(const void* v, const TypeRegistry&) const {
     Json out = Json::array();
     for (const EventBinding& b : static_cast<const EventList*>(v)->bindings) {
         Json e = {{"target", writeObjectPath(b.target.get())},

@@ -10,6 +10,7 @@
 // read it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,15 @@ struct OperationInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::function<void(void* self, const OpArg& arg)> call;
+};
+
+// An enum's registered names and the values they stand for.
+struct EnumInfo {
+    std::string name;
+    std::vector<std::pair<std::string, std::int64_t>> values;
+
+    const std::string* nameOf(std::int64_t value) const;
+    const std::int64_t* valueOf(std::string_view n) const;
 };
 
 struct TypeInfo {
@@ -184,10 +194,6 @@ public:
             R::describe(b);
             index(*info);
         }
-        // Records convert without a registry at hand: their value type keeps a copy.
-        auto& copy = detail::RecordType<R>::info;
-        if (copy) *copy = *info;
-        else copy = std::make_unique<TypeInfo>(*info);
         return *info;
     }
 
@@ -199,7 +205,7 @@ public:
     const TypeInfo& unregisteredComponent(const std::function<void(const std::string&)>& onFirstUse) {
         auto [info, fresh] = slot(unregistered_, std::type_index(typeid(T)));
         if (fresh) {
-            describeComponent<T>(*info, readableTypeName(typeid(T)));
+            describeComponent<T>(*info, readableTypeName(std::type_index(typeid(T))));
             info->fields.clear();
             info->operations.clear();
             if (onFirstUse) onFirstUse(info->name);
@@ -207,12 +213,13 @@ public:
         return *info;
     }
 
+    // Registers the names of enum E's values; registering E again replaces its names.
     template <class E>
-    void addEnum(const std::string& name, std::vector<std::pair<std::string, E>> values) {
-        detail::EnumType<E>::typeName = name;
-        detail::EnumType<E>::names = std::move(values);
-        enums_[name].clear();
-        for (auto& [n, v] : detail::EnumType<E>::names) enums_[name].push_back(n);
+    void addEnum(const std::string& name, const std::vector<std::pair<std::string, E>>& values) {
+        static_assert(std::is_enum_v<E>);
+        EnumInfo info{name, {}};
+        for (auto& [n, v] : values) info.values.emplace_back(n, static_cast<std::int64_t>(v));
+        addEnum(std::type_index(typeid(E)), std::move(info));
     }
 
     const TypeInfo* find(std::string_view name) const;
@@ -224,7 +231,15 @@ public:
     const TypeInfo* find() const {
         return find(std::type_index(typeid(T)));
     }
-    // The name of a field's type as --describe shows it (references by their registered name).
+    // The registered description of a record or enum field type, or null when this registry
+    // has not registered its C++ type.
+    const TypeInfo* record(const ValueType& type) const;
+    const EnumInfo* enumeration(const ValueType& type) const;
+    const EnumInfo* enumeration(std::type_index type) const;
+    // The C++ name of a type, for errors about types that are not registered.
+    static std::string readableTypeName(std::type_index type);
+    // The name of a field's type as --describe shows it (references, records and enums by their
+    // registered name).
     std::string typeName(const ValueType& type) const;
     // Every registered type by name.
     std::vector<const TypeInfo*> all() const;
@@ -258,13 +273,14 @@ private:
         TypeBuilder<T> b(info);
         if constexpr (requires { T::describe(b); }) T::describe(b);
     }
-    static std::string readableTypeName(const std::type_info& type);
     void index(const TypeInfo& info);
+    void addEnum(std::type_index type, EnumInfo info);
     Owned types_;
     Owned unregistered_;
     std::map<std::string, const TypeInfo*, std::less<>> byName_;
     std::map<std::type_index, const TypeInfo*> byType_;
     std::map<std::string, std::vector<std::string>> enums_;
+    std::map<std::type_index, EnumInfo> enumsByType_;
     TypeInfo sceneObject_;
 };
 

@@ -1,9 +1,11 @@
 // How one C++ field type reads from a scene file, writes for inspection and is followed by
 // selectors. valueTypeOf<T>() gives the descriptor for any supported field type: bool, int,
 // float, string, vectors, colours, rotations, enums, references, assets, lists, records and
-// event lists.
+// event lists. Descriptors hold no registration: a record's fields and an enum's names belong
+// to the TypeRegistry that registered them, which reading and writing are given.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -66,23 +68,24 @@ class ValueType {
 public:
     virtual ~ValueType() = default;
     virtual ValueKind kind() const = 0;
+    // The type's own name; records and enums are named by their registration
+    // (TypeRegistry::typeName), here only "record" and "enum".
     virtual std::string name() const = 0;
     virtual void read(void* value, const Json& j, ReadContext& ctx) const = 0;
-    virtual Json write(const void* value) const = 0;
+    virtual Json write(const void* value, const TypeRegistry& registry) const = 0;
 
     // Lists.
     virtual size_t size(const void*) const { return 0; }
     virtual void* at(void*, size_t) const { return nullptr; }
     virtual const ValueType* element() const { return nullptr; }
-    // Records.
-    virtual const TypeInfo* record() const { return nullptr; }
     // References.
     virtual SceneObject* object(const void*) const { return nullptr; }
     virtual Component* component(const void*) const { return nullptr; }
     // Event lists.
     virtual const EventList* events(const void*) const { return nullptr; }
-    // Component references: the C++ type referred to.
-    virtual std::type_index referenced() const { return std::type_index(typeid(void)); }
+    // Records, enums and component references: the C++ type whose registration describes the
+    // value (TypeRegistry::record, TypeRegistry::enumeration, TypeRegistry::find).
+    virtual std::type_index registeredType() const { return std::type_index(typeid(void)); }
 };
 
 template <class T>
@@ -95,6 +98,16 @@ namespace detail {
 Json writeObjectPath(const SceneObject* o);
 std::string componentTypeName(const Component* c);
 float readNumber(const Json& j, ReadContext& ctx);
+// Reads and writes a record's registered fields (shared by records and components).
+void readFields(const TypeInfo& info, void* self, const Json& j, ReadContext& ctx);
+Json writeFields(const TypeInfo& info, const void* self, const TypeRegistry& registry);
+// A record of C++ type `type` as `ctx.registry()` / `registry` describes it.
+void readRecord(std::type_index type, void* self, const Json& j, ReadContext& ctx);
+Json writeRecord(const TypeRegistry& registry, std::type_index type, const void* self);
+// The name `registry` gives `value` of enum `type`, or null when it gives none.
+const std::string* enumNameOf(const TypeRegistry& registry, std::type_index type, std::int64_t value);
+// Reads an enum value by name or number; fails the read when `type` is not registered.
+std::int64_t readEnum(std::type_index type, const Json& j, ReadContext& ctx);
 void readFloats(float* out, int n, const Json& j, ReadContext& ctx);
 
 template <class T>
@@ -105,44 +118,31 @@ struct Scalar final : ValueType {
     ValueKind kind() const override { return k; }
     std::string name() const override { return n; }
     void read(void* v, const Json& j, ReadContext& ctx) const override;
-    Json write(const void* v) const override;
+    Json write(const void* v, const TypeRegistry&) const override;
 };
 
-// Enumerations registered with their names by TypeRegistry::addEnum.
+// Enumerations, named by TypeRegistry::addEnum; a value with no registered name is written
+// as its number.
 template <class E>
 struct EnumType final : ValueType {
-    static inline std::string typeName = "enum";
-    static inline std::vector<std::pair<std::string, E>> names;
     ValueKind kind() const override { return ValueKind::Enum; }
-    std::string name() const override { return typeName; }
+    std::string name() const override { return "enum"; }
     void read(void* v, const Json& j, ReadContext& ctx) const override {
-        if (j.is_string()) {
-            for (auto& [nm, val] : names)
-                if (nm == j.get<std::string>()) {
-                    *static_cast<E*>(v) = val;
-                    return;
-                }
-            ctx.fail("unknown " + typeName + " value \"" + j.get<std::string>() + "\"");
-        }
-        if (j.is_number_integer()) {
-            *static_cast<E*>(v) = static_cast<E>(j.get<int>());
-            return;
-        }
-        ctx.fail("expected a name of " + typeName);
+        *static_cast<E*>(v) = static_cast<E>(readEnum(registeredType(), j, ctx));
     }
-    Json write(const void* v) const override {
-        E e = *static_cast<const E*>(v);
-        for (auto& [nm, val] : names)
-            if (val == e) return nm;
-        return static_cast<int>(e);
+    Json write(const void* v, const TypeRegistry& registry) const override {
+        const auto value = static_cast<std::int64_t>(*static_cast<const E*>(v));
+        if (const std::string* n = enumNameOf(registry, registeredType(), value)) return *n;
+        return value;
     }
+    std::type_index registeredType() const override { return std::type_index(typeid(E)); }
 };
 
 struct ObjectRefType final : ValueType {
     ValueKind kind() const override { return ValueKind::ObjectRef; }
     std::string name() const override { return "SceneObject"; }
     void read(void* v, const Json& j, ReadContext& ctx) const override;
-    Json write(const void* v) const override { return writeObjectPath(object(v)); }
+    Json write(const void* v, const TypeRegistry&) const override { return writeObjectPath(object(v)); }
     SceneObject* object(const void* v) const override { return static_cast<const Ref<SceneObject>*>(v)->get(); }
 };
 
@@ -154,10 +154,10 @@ struct ComponentRefType final : ValueType {
     ValueKind kind() const override { return ValueKind::ComponentRef; }
     std::string name() const override;
     void read(void* v, const Json& j, ReadContext& ctx) const override;
-    Json write(const void* v) const override;
+    Json write(const void* v, const TypeRegistry&) const override;
     SceneObject* object(const void* v) const override;
     Component* component(const void* v) const override { return static_cast<const Ref<C>*>(v)->get(); }
-    std::type_index referenced() const override { return std::type_index(typeid(C)); }
+    std::type_index registeredType() const override { return std::type_index(typeid(C)); }
 };
 
 template <class A>
@@ -174,7 +174,7 @@ struct AssetType final : ValueType {
         auto asset = ctx.loadAsset(std::type_index(typeid(A)), j.get<std::string>());
         *ref = AssetRef<A>(std::static_pointer_cast<A>(asset));
     }
-    Json write(const void* v) const override {
+    Json write(const void* v, const TypeRegistry&) const override {
         auto* ref = static_cast<const AssetRef<A>*>(v);
         return *ref ? Json(ref->get()->path) : Json(nullptr);
     }
@@ -196,9 +196,9 @@ struct ListType final : ValueType {
             ctx.pop();
         }
     }
-    Json write(const void* v) const override {
+    Json write(const void* v, const TypeRegistry& registry) const override {
         Json out = Json::array();
-        for (auto& e : *static_cast<const std::vector<E>*>(v)) out.push_back(valueTypeOf<E>().write(&e));
+        for (auto& e : *static_cast<const std::vector<E>*>(v)) out.push_back(valueTypeOf<E>().write(&e, registry));
         return out;
     }
     size_t size(const void* v) const override { return static_cast<const std::vector<E>*>(v)->size(); }
@@ -206,30 +206,25 @@ struct ListType final : ValueType {
     const ValueType* element() const override { return &valueTypeOf<E>(); }
 };
 
-// Plain records registered with TypeRegistry::addRecord.
+// Plain records, described by TypeRegistry::addRecord. A record type that is not registered
+// fails to read and writes as an empty object.
 template <class R>
 struct RecordType final : ValueType {
-    // A copy of the last registration of R: a record's fields convert without a registry at
-    // hand. Set by TypeRegistry::addRecord; the address stays the same across registrations.
-    static inline std::unique_ptr<TypeInfo> info;
     ValueKind kind() const override { return ValueKind::Record; }
-    std::string name() const override;
-    void read(void* v, const Json& j, ReadContext& ctx) const override;
-    Json write(const void* v) const override;
-    const TypeInfo* record() const override { return info.get(); }
+    std::string name() const override { return "record"; }
+    void read(void* v, const Json& j, ReadContext& ctx) const override { readRecord(registeredType(), v, j, ctx); }
+    Json write(const void* v, const TypeRegistry& registry) const override { return writeRecord(registry, registeredType(), v); }
+    std::type_index registeredType() const override { return std::type_index(typeid(R)); }
 };
 
 struct EventsType final : ValueType {
     ValueKind kind() const override { return ValueKind::Events; }
     std::string name() const override { return "events"; }
     void read(void* v, const Json& j, ReadContext& ctx) const override;
-    Json write(const void* v) const override;
+    Json write(const void* v, const TypeRegistry&) const override;
     const EventList* events(const void* v) const override { return static_cast<const EventList*>(v); }
 };
 
-// Reads and writes a record's registered fields (shared by records and components).
-void readFields(const TypeInfo& info, void* self, const Json& j, ReadContext& ctx);
-Json writeFields(const TypeInfo& info, const void* self);
 
 template <class T>
 struct IsVector : std::false_type {};

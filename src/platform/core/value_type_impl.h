@@ -43,7 +43,7 @@ void Scalar<T>::read(void* v, const Json& j, ReadContext& ctx) const {
 }
 
 template <class T>
-Json Scalar<T>::write(const void* v) const {
+Json Scalar<T>::write(const void* v, const TypeRegistry&) const {
     const T& x = *static_cast<const T*>(v);
     if constexpr (std::is_same_v<T, Vec2>) return Json::array({x.x, x.y});
     else if constexpr (std::is_same_v<T, Vec3>) return Json::array({x.x, x.y, x.z});
@@ -96,7 +96,7 @@ void ComponentRefType<C>::read(void* v, const Json& j, ReadContext& ctx) const {
 }
 
 template <class C>
-Json ComponentRefType<C>::write(const void* v) const {
+Json ComponentRefType<C>::write(const void* v, const TypeRegistry&) const {
     C* c = static_cast<const Ref<C>*>(v)->get();
     return c ? writeObjectPath(&static_cast<Component*>(c)->object()) : Json(nullptr);
 }
@@ -105,23 +105,6 @@ template <class C>
 SceneObject* ComponentRefType<C>::object(const void* v) const {
     C* c = static_cast<const Ref<C>*>(v)->get();
     return c ? &static_cast<Component*>(c)->object() : nullptr;
-}
-
-template <class R>
-std::string RecordType<R>::name() const {
-    return info ? info->name : std::string("record");
-}
-
-template <class R>
-void RecordType<R>::read(void* v, const Json& j, ReadContext& ctx) const {
-    if (!info) ctx.fail("record type is not registered");
-    if (!j.is_object()) ctx.fail("expected an object of " + info->name + " fields");
-    readFields(*info, v, j, ctx);
-}
-
-template <class R>
-Json RecordType<R>::write(const void* v) const {
-    return info ? writeFields(*info, v) : Json::object();
 }
 
 }  // namespace detail

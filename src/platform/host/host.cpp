@@ -2,23 +2,19 @@
 // scene), the frame loop around a backend, the script runner and the exit status.
 #include "platform/host/host.h"
 
-#include <SDL.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/file_read.h"
 #include "platform/core/one_line.h"
-#include "platform/host/gl_backends.h"
 #include "platform/host/host_backend.h"
 #include "platform/host/host_options.h"
+#include "platform/host/host_paths.h"
 #include "platform/host/inspect.h"
+#include "platform/host/render_host.h"
 #include "platform/host/script.h"
 #include "platform/host/selector_env.h"
-#include "platform/host/web_backend.h"
 #include "platform/platform_modules.h"
 
 #ifndef VELMORA_VERSION
@@ -34,57 +30,24 @@ enum ExitStatus { kExitOk = 0, kExitOther = 1, kExitArguments = 2, kExitScript =
 // Messages quote file names, keys and paths from outside: they stay one line.
 void printError(const std::string& line) { std::fprintf(stderr, "error: %s\n", oneLine(line).c_str()); }
 
-std::string defaultAssetRoot() {
-    if (char* base = SDL_GetBasePath()) {
-        const std::string candidate = std::string(base) + "../assets";
-        SDL_free(base);
-        std::error_code ec;
-        if (std::filesystem::is_directory(candidate, ec)) return candidate;
+// The headless backend needs nothing more; the hosts that draw come from the render module.
+std::unique_ptr<HostBackend> makeBackend(const HostOptions& o, const RenderHost*& render, std::string& error) {
+    if (o.mode == HostMode::Headless) return makeHeadlessBackend(o.dt);
+    const std::string flag = o.mode == HostMode::Offscreen ? "--offscreen" : "the desktop host";
+    render = renderHost(error);
+    std::unique_ptr<HostBackend> backend;
+    if (render) {
+        backend = o.mode == HostMode::Offscreen ? render->makeOffscreen(o, error) : render->makeDesktop(o, error);
     }
-    return "assets";
+    if (!backend) error = flag + ": " + error;
+    return backend;
 }
 
-std::string defaultPrefsPath() {
-    char* dir = SDL_GetPrefPath("quillmarsh", "velmora");
-    if (!dir) {
-        std::fprintf(stderr, "warning: no data folder (%s); preferences are kept in memory only\n", SDL_GetError());
-        return ":memory:";
-    }
-    std::string path = std::string(dir) + "prefs.sqlite";
-    SDL_free(dir);
-    return path;
-}
-
-bool readFile(const std::string& path, std::string& out) {
-    // A folder opens as a stream on some systems and reads as empty: not a script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
-}
-
-std::unique_ptr<HostBackend> makeBackend(const HostOptions& o, std::string& error) {
-    switch (o.mode) {
-        case HostMode::Headless: return makeHeadlessBackend(o.dt);
-#ifdef __EMSCRIPTEN__
-        case HostMode::Offscreen: error = "--offscreen: the web build draws only into its page"; return nullptr;
-        case HostMode::Desktop: return makeWebBackend(o);
-#else
-        case HostMode::Offscreen: return makeOffscreenBackend(o);
-        case HostMode::Desktop: return makeDesktopBackend(o);
-#endif
-    }
-    return nullptr;
-}
-
-// What the modules' installs read from the command line.
-ModuleSettings moduleSettings(const HostOptions& o) {
+// What the modules' installs read from the command line; `render` is the render hosts' table when
+// one is in use.
+ModuleSettings moduleSettings(const HostOptions& o, const RenderHost* render) {
     return {
-        .openAudioDevice = o.mode == HostMode::Desktop,
+        .audioDevice = o.mode == HostMode::Desktop && render ? render->makeAudioOutput : nullptr,
         .adsNetwork = o.ads,
         .offline = o.offline,
         // Developer markers only where something is drawn, and only when asked for.
@@ -99,6 +62,7 @@ struct HostRun::State {
     HostSetup setup;
     std::string scriptText;
     TypeRegistry registry;
+    const RenderHost* render = nullptr;  // the hosts that draw, once one is asked for
     std::unique_ptr<HostBackend> backend;
     std::unique_ptr<Engine> engine;
     std::optional<ScriptRunner> runner;
@@ -145,8 +109,7 @@ void HostRun::State::parseAndPrepare(int argc, char** argv) {
         if (o.describeType == "frame") {
             // The frame the binary runs: every module installed, nothing opened or drawn.
             Engine frameEngine(registry);
-            ModuleSettings modules = moduleSettings(o);
-            modules.openAudioDevice = false;
+            const ModuleSettings modules = moduleSettings(o, nullptr);
             installModules(frameEngine, platformModules(), modules);
             installModules(frameEngine, setup.modules, modules);
             std::fputs(frameEngine.describeFrame().c_str(), stdout);
@@ -169,7 +132,7 @@ void HostRun::State::parseAndPrepare(int argc, char** argv) {
         printError("--autoplay: this build has no autoplay");
         return end(kExitArguments);
     }
-    backend = makeBackend(o, error);
+    backend = makeBackend(o, render, error);
     if (!backend) {
         printError(error);
         return end(kExitOther);
@@ -178,8 +141,9 @@ void HostRun::State::parseAndPrepare(int argc, char** argv) {
         printError("--screenshot needs --offscreen or the desktop host: nothing is drawn in --" + std::string(backend->name()));
         return end(kExitArguments);
     }
-    if (!o.scriptPath.empty() && !readFile(o.scriptPath, scriptText)) {
-        printError("--script " + o.scriptPath + ": cannot read the file (a missing file or a folder)");
+    std::string reason;
+    if (!o.scriptPath.empty() && !readWholeFile(o.scriptPath, scriptText, reason)) {
+        printError("--script " + o.scriptPath + ": cannot read the file (" + reason + ")");
         return end(kExitArguments);
     }
 
@@ -207,15 +171,19 @@ void HostRun::State::parseAndPrepare(int argc, char** argv) {
 void HostRun::State::startGame() {
     const HostOptions& o = options;
     engine->openPrefs(o.prefsPath ? *o.prefsPath : defaultPrefsPath());
-    for (const PrefAssignment& p : o.prefs) {
-        if (const int* i = std::get_if<int>(&p.value)) engine->prefs().setInt(p.key, *i);
-        else engine->prefs().setFloat(p.key, std::get<float>(p.value));
+    {
+        // The command line's values reach the file in one durable commit, not one each.
+        PreferencesStore::Batch batch(engine->prefs());
+        for (const PrefAssignment& p : o.prefs) {
+            if (const int* i = std::get_if<int>(&p.value)) engine->prefs().setInt(p.key, *i);
+            else engine->prefs().setFloat(p.key, std::get<float>(p.value));
+        }
     }
     if (o.offline) engine->app().setReachability(Reachability::None);
 
     std::string error;
     if (!backend->start(*engine, error)) return fail(kExitOther, error);
-    const ModuleSettings modules = moduleSettings(o);
+    const ModuleSettings modules = moduleSettings(o, render);
     installModules(*engine, platformModules(), modules);
     installModules(*engine, setup.modules, modules);
 

@@ -1,6 +1,7 @@
 // Inspection and registry descriptions.
 #include "platform/host/inspect.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/host/script_value.h"
 
@@ -21,7 +22,7 @@ Json inspectObject(const SceneObject& o) {
         const TypeInfo& info = c->type();
         components.push_back({{"type", info.name},
                               {"enabled", c->enabled()},
-                              {"fields", detail::writeFields(info, info.self(c.get()))}});
+                              {"fields", detail::writeFields(info, info.self(c.get()), o.engine().registry())}});
     }
     Json out = {{"path", o.path()},
                 {"name", o.name()},

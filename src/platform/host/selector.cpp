@@ -123,7 +123,7 @@ SceneObject* Selection::asObject() const {
 
 Json Selection::value() const {
     if (element) return *element;
-    if (type) return type->write(address);
+    if (type) return type->write(address, *registry);
     if (component) return component->object().path();
     return object ? Json(object->path()) : Json(nullptr);
 }
@@ -169,7 +169,8 @@ void visitSubtree(SceneObject& o, const std::function<void(SceneObject&)>& fn) {
     for (size_t i = 0; i < o.childCount(); ++i) visitSubtree(*o.child(i), fn);
 }
 
-bool valueCalls(const ValueType& t, void* addr, const std::string& type, const std::string& op, const OpArg* arg, int depth) {
+bool valueCalls(const TypeRegistry& registry, const ValueType& t, void* addr, const std::string& type, const std::string& op,
+                const OpArg* arg, int depth) {
     if (depth > 8) return false;
     switch (t.kind()) {
         case ValueKind::Events: return t.events(addr)->calls(type, op, arg);
@@ -177,23 +178,23 @@ bool valueCalls(const ValueType& t, void* addr, const std::string& type, const s
             const ValueKind ek = t.element()->kind();
             if (ek != ValueKind::Events && ek != ValueKind::Record && ek != ValueKind::List) return false;
             for (size_t i = 0; i < t.size(addr); ++i)
-                if (valueCalls(*t.element(), t.at(addr, i), type, op, arg, depth + 1)) return true;
+                if (valueCalls(registry, *t.element(), t.at(addr, i), type, op, arg, depth + 1)) return true;
             return false;
         }
         case ValueKind::Record:
-            if (const TypeInfo* r = t.record())
+            if (const TypeInfo* r = registry.record(t))
                 for (const FieldInfo& f : r->fields)
-                    if (valueCalls(*f.type, f.address(addr), type, op, arg, depth + 1)) return true;
+                    if (valueCalls(registry, *f.type, f.address(addr), type, op, arg, depth + 1)) return true;
             return false;
         default: return false;
     }
 }
 
-bool componentCalls(Component& c, const std::string& type, const std::string& op, const OpArg* arg) {
+bool componentCalls(const TypeRegistry& registry, Component& c, const std::string& type, const std::string& op, const OpArg* arg) {
     const TypeInfo& info = c.type();
     void* self = info.self(&c);
     for (const FieldInfo& f : info.fields)
-        if (valueCalls(*f.type, f.address(self), type, op, arg, 0)) return true;
+        if (valueCalls(registry, *f.type, f.address(self), type, op, arg, 0)) return true;
     return false;
 }
 
@@ -204,10 +205,11 @@ Selection ofComponent(Component* c) {
     s.component = c;
     return s;
 }
-Selection ofValue(const ValueType* type, void* address) {
+Selection ofValue(const TypeRegistry& registry, const ValueType* type, void* address) {
     Selection s;
     s.type = type;
     s.address = address;
+    s.registry = &registry;
     return s;
 }
 Selection ofElement(Json element) {
@@ -263,7 +265,7 @@ std::optional<Selection> resolveSelector(const Selector& sel, const World& world
                 for (auto& c : o.components()) {
                     if (c->destroyQueued()) continue;
                     const bool usable = env.isInteractableControl ? env.isInteractableControl(*c) : c->isActiveAndEnabled();
-                    if (usable && componentCalls(*c, sel.typeName, sel.operation, argp)) {
+                    if (usable && componentCalls(registry, *c, sel.typeName, sel.operation, argp)) {
                         cur.component = c.get();
                         return false;
                     }
@@ -297,15 +299,15 @@ std::optional<Selection> resolveSelector(const Selector& sel, const World& world
                 if (cur.type) {
                     const ValueKind k = cur.type->kind();
                     if (k == ValueKind::Record) {
-                        const TypeInfo* r = cur.type->record();
+                        const TypeInfo* r = registry.record(*cur.type);
                         const FieldInfo* f = r ? r->field(st.name) : nullptr;
-                        if (!f) return fail(cur.type->name() + " has no field " + st.name);
-                        cur = ofValue(f->type, f->address(cur.address));
+                        if (!f) return fail(registry.typeName(*cur.type) + " has no field " + st.name);
+                        cur = ofValue(registry, f->type, f->address(cur.address));
                         break;
                     }
                     if (k == ValueKind::ComponentRef) owner = cur.type->component(cur.address);
                     else if (k == ValueKind::ObjectRef) object = cur.type->object(cur.address);
-                    else return fail("." + st.name + ": a value of type " + cur.type->name() + " has no fields");
+                    else return fail("." + st.name + ": a value of type " + registry.typeName(*cur.type) + " has no fields");
                     if (!owner && !object) return fail("." + st.name + ": the reference before it is null");
                 }
                 if (object) {
@@ -319,7 +321,7 @@ std::optional<Selection> resolveSelector(const Selector& sel, const World& world
                 const TypeInfo& info = owner->type();
                 const FieldInfo* f = info.field(st.name);
                 if (!f) return fail(info.name + " has no field " + st.name);
-                cur = ofValue(f->type, f->address(info.self(owner)));
+                cur = ofValue(registry, f->type, f->address(info.self(owner)));
                 break;
             }
             case SelectorStep::Kind::Index: {
@@ -329,15 +331,15 @@ std::optional<Selection> resolveSelector(const Selector& sel, const World& world
                 if (k == ValueKind::List) {
                     const size_t n = cur.type->size(cur.address);
                     if (st.index >= n) return fail(at + ": out of range (the list has " + std::to_string(n) + ")");
-                    cur = ofValue(cur.type->element(), cur.type->at(cur.address, st.index));
+                    cur = ofValue(registry, cur.type->element(), cur.type->at(cur.address, st.index));
                 } else if (k == ValueKind::Vector2 || k == ValueKind::Vector3 || k == ValueKind::Vector4 || k == ValueKind::Color ||
                            k == ValueKind::Rotation) {
-                    const Json arr = cur.type->write(cur.address);
+                    const Json arr = cur.type->write(cur.address, registry);
                     if (st.index >= arr.size())
-                        return fail(at + ": out of range (a " + cur.type->name() + " has " + std::to_string(arr.size()) + ")");
+                        return fail(at + ": out of range (a " + registry.typeName(*cur.type) + " has " + std::to_string(arr.size()) + ")");
                     cur = ofElement(arr[st.index]);
                 } else {
-                    return fail(at + ": a value of type " + cur.type->name() + " cannot be indexed");
+                    return fail(at + ": a value of type " + registry.typeName(*cur.type) + " cannot be indexed");
                 }
                 break;
             }

@@ -55,6 +55,7 @@ struct Selection {
     const ValueType* type = nullptr;  // with `address`: a field or list element
     void* address = nullptr;
     std::optional<Json> element;      // one number of a vector, colour or rotation
+    const TypeRegistry* registry = nullptr;  // what describes `type`'s records and enums
 
     // The object the selection stands for: the object, the component's object, or the target
     // of a reference value; null for other values and null references.

@@ -1,10 +1,11 @@
 // Signed-distance glyph baking and text layout.
 #include "platform/render/font_atlas.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <stb/stb_truetype.h>
+
+#include "platform/core/file_read.h"
 
 namespace velmora {
 
@@ -56,17 +57,14 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
 FontAtlas::FontAtlas() : pixels_(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0) {}
 FontAtlas::~FontAtlas() = default;
 
-static bool readWholeFile(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
-    // SDL's file layer, like every other asset read, so a phone build reads its package.
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-        error = "cannot open font " + path + ": " + SDL_GetError();
+static bool readFontFile(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
+    // The engine's one file reader, like every other asset read.
+    std::string bytes, reason;
+    if (!readWholeFile(path, bytes, reason)) {
+        error = "cannot open font " + path + ": " + reason;
         return false;
     }
-    unsigned char buf[65536];
-    size_t n;
-    while ((n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) out.insert(out.end(), buf, buf + n);
-    SDL_RWclose(rw);
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
@@ -80,7 +78,7 @@ bool FontAtlas::load(const std::string& regularPath, const std::string& boldPath
     for (const std::string* path : {&regularPath, &boldPath}) {
         auto f = std::make_unique<Font>();
         std::string err;
-        if (!readWholeFile(*path, f->data, err) ||
+        if (!readFontFile(*path, f->data, err) ||
             !stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0))) {
             if (err.empty()) err = *path + " is not a TrueType font";
             if (fonts_.empty()) {

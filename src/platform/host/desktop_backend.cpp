@@ -1,16 +1,13 @@
-// Offscreen and desktop backends over the render module's surfaces and renderer.
-#include "platform/host/gl_backends.h"
-
+// The desktop backend: an SDL window with an OpenGL ES context, the real clock paced to the
+// target frame rate, SDL's input events as the engine's, focus and background as pausing.
 #include <SDL.h>
 
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/host/drawing_backends.h"
 #include "platform/host/host_options.h"
 #include "platform/host/sdl_input_events.h"
-#include "platform/render/gl_renderer.h"
-#include "platform/render/gl_surface.h"
-#include "platform/render/ui_module_source.h"
 
 namespace velmora {
 
@@ -19,47 +16,6 @@ namespace {
 // A frame after a long stall (a debugger, the window dragged, coming back from the background)
 // counts as this long at most, so nothing jumps.
 constexpr double kMaxRealFrame = 0.1;
-
-bool startRenderer(GlRenderer& renderer, GlSurface& surface, Engine& engine, std::string& error) {
-    if (!renderer.init(surface, error)) return false;
-    renderer.setUiSource(appendUiModuleCommands);
-    engine.log().info("renderer: " + surface.describe());
-    return true;
-}
-
-class OffscreenBackend final : public HostBackend {
-public:
-    explicit OffscreenBackend(const HostOptions& o) : dt_(o.dt), width_(o.width), height_(o.height) {}
-
-    const char* name() const override { return "offscreen"; }
-    bool start(Engine& engine, std::string& error) override {
-        SurfaceSettings s;
-        s.width = width_;
-        s.height = height_;
-        if (!surface_.create(s, error)) return false;
-        return startRenderer(renderer_, surface_, engine, error);
-    }
-    bool pollEvents(Engine&) override { return true; }
-    FrameClock nextFrame() override {
-        realNow_ += dt_;
-        return {dt_, realNow_};
-    }
-    // Frames are drawn when a screenshot is asked for: scripts run thousands of frames, and
-    // every frame's state is kept by the engine whether it is drawn or not.
-    void present(Engine&) override {}
-    bool canScreenshot() const override { return true; }
-    bool screenshot(Engine& engine, const std::string& path, std::string& error) override {
-        renderer_.draw(engine);
-        return renderer_.screenshot(path, error);
-    }
-
-private:
-    double dt_;
-    int width_, height_;
-    double realNow_ = 0;
-    OffscreenSurface surface_;
-    GlRenderer renderer_;
-};
 
 class DesktopBackend final : public HostBackend {
 public:
@@ -148,7 +104,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HostBackend> makeOffscreenBackend(const HostOptions& o) { return std::make_unique<OffscreenBackend>(o); }
 std::unique_ptr<HostBackend> makeDesktopBackend(const HostOptions& o) { return std::make_unique<DesktopBackend>(o); }
 
 }  // namespace velmora
