@@ -3,19 +3,17 @@
 #include "platform/host/host.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/file_read.h"
 #include "platform/core/one_line.h"
 #include "platform/host/host_backend.h"
 #include "platform/host/host_options.h"
 #include "platform/host/host_paths.h"
 #include "platform/host/inspect.h"
-#include "platform/host/script.h"
 #include "platform/host/render_host.h"
+#include "platform/host/script.h"
 #include "platform/host/selector_env.h"
 #include "platform/platform_modules.h"
 
@@ -31,18 +29,6 @@ enum ExitStatus { kExitOk = 0, kExitOther = 1, kExitArguments = 2, kExitScript =
 
 // Messages quote file names, keys and paths from outside: they stay one line.
 void printError(const std::string& line) { std::fprintf(stderr, "error: %s\n", oneLine(line).c_str()); }
-
-bool readFile(const std::string& path, std::string& out) {
-    // A folder opens as a stream on some systems and reads as empty: not a script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
-}
 
 // The headless backend needs nothing more; the hosts that draw come from the render module.
 std::unique_ptr<HostBackend> makeBackend(const HostOptions& o, const RenderHost*& render, std::string& error) {
@@ -155,8 +141,9 @@ void HostRun::State::parseAndPrepare(int argc, char** argv) {
         printError("--screenshot needs --offscreen or the desktop host: nothing is drawn in --" + std::string(backend->name()));
         return end(kExitArguments);
     }
-    if (!o.scriptPath.empty() && !readFile(o.scriptPath, scriptText)) {
-        printError("--script " + o.scriptPath + ": cannot read the file (a missing file or a folder)");
+    std::string reason;
+    if (!o.scriptPath.empty() && !readWholeFile(o.scriptPath, scriptText, reason)) {
+        printError("--script " + o.scriptPath + ": cannot read the file (" + reason + ")");
         return end(kExitArguments);
     }
 
@@ -184,9 +171,13 @@ void HostRun::State::parseAndPrepare(int argc, char** argv) {
 void HostRun::State::startGame() {
     const HostOptions& o = options;
     engine->openPrefs(o.prefsPath ? *o.prefsPath : defaultPrefsPath());
-    for (const PrefAssignment& p : o.prefs) {
-        if (const int* i = std::get_if<int>(&p.value)) engine->prefs().setInt(p.key, *i);
-        else engine->prefs().setFloat(p.key, std::get<float>(p.value));
+    {
+        // The command line's values reach the file in one durable commit, not one each.
+        PreferencesStore::Batch batch(engine->prefs());
+        for (const PrefAssignment& p : o.prefs) {
+            if (const int* i = std::get_if<int>(&p.value)) engine->prefs().setInt(p.key, *i);
+            else engine->prefs().setFloat(p.key, std::get<float>(p.value));
+        }
     }
     if (o.offline) engine->app().setReachability(Reachability::None);
 
