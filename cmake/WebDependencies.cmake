@@ -41,9 +41,6 @@ velmora_web_target(PkgConfig::STB INCLUDES ${web_headers} LIBS velmora_stb_imple
 
 # libc++ 13 has no <coroutine>: the compatibility header stands in (src/platform/compat/web).
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/src/platform/compat/web)
-# Routines resume each other by symmetric transfer, which needs wasm tail calls to keep the stack flat.
-add_compile_options(-mtail-call)
-add_link_options(-mtail-call)
 # Scene and script errors are exceptions caught by the host (emscripten's JavaScript-based ones:
 # Debian's prebuilt runtime has no wasm-exception variant).
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexceptions>)

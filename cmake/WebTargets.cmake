@@ -14,7 +14,10 @@ set_target_properties(velmora PROPERTIES SUFFIX ".html")
 # The page's selectors for touch tests: only exported, never called from C++, so a source of the
 # program itself (a library's member nothing refers to would be left out of the link).
 target_sources(velmora PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/host/web_automation.cpp)
+# The renderer needs no WebGL extension: enabling them all at context creation is start-up time
+# for nothing.
 target_link_options(velmora PRIVATE ${web_common_link} -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     "-sEXPORTED_RUNTIME_METHODS=[ccall]" --shell-file ${web_page}/shell.html --pre-js ${web_page}/velmora_page.js
     "SHELL:--preload-file ${VELMORA_WEB_DATA}@/")
 set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${web_page}/shell.html ${web_page}/velmora_page.js)

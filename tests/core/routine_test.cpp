@@ -58,6 +58,16 @@ struct Runner : Component {
         co_await wait::nextFrame();
         throw std::runtime_error("boom");
     }
+    Routine endsAtOnce() { co_return; }
+    // Hands control between parent and child twice per child, all within one resume.
+    Routine manyQuickChildren(int count) {
+        for (int i = 0; i < count; ++i) co_await endsAtOnce();
+        callLog().push_back("all children done");
+    }
+    Routine parentOfFailingChild() {
+        co_await throws();
+        callLog().push_back("must not run");
+    }
 };
 
 class RoutineTest : public CoreTest {
@@ -110,6 +120,23 @@ TEST_F(RoutineTest, AwaitedRoutineRunsToItsEndBeforeTheParentGoesOn) {
     steps(20, 0.05);
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent after child",
                                                    "child begins", "child ends", "parent ends"}));
+}
+
+TEST_F(RoutineTest, ChildrenThatEndAtOnceDoNotGrowTheStack) {
+    // Resuming parent and child by nested calls would overflow the stack long before this.
+    Runner& r = make();
+    EXPECT_FALSE(r.startRoutine(r.manyQuickChildren(1'000'000)).valid());
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"all children done"});
+    EXPECT_EQ(engine.routines().liveCount(), 0u);
+}
+
+TEST_F(RoutineTest, FailingChildEndsItsParentToo) {
+    Runner& r = make();
+    r.startRoutine(r.parentOfFailingChild());
+    steps(3);
+    EXPECT_TRUE(engine.log().contains("boom"));
+    EXPECT_TRUE(takeLog().empty());
+    EXPECT_EQ(engine.routines().liveCount(), 0u);
 }
 
 TEST_F(RoutineTest, DeactivationStopsRoutinesForGood) {

@@ -135,6 +135,10 @@ TEST(TypeRegistry, ARecordOrEnumThisRegistryDidNotRegisterIsRefusedWithOneLine) 
             EXPECT_EQ(std::string(e.what()), c.error);
         }
     }
+    EXPECT_EQ(bare.registry.unregisteredFieldTypes(),
+              (std::vector<std::string>{"Panel.knobs: record type (anonymous namespace)::Knob is not registered",
+                                        "Panel.speed: enum type (anonymous namespace)::Speed is not registered"}));
+    EXPECT_TRUE(other.registry.unregisteredFieldTypes().empty());
     EXPECT_EQ(bare.registry.find<Knob>(), nullptr);
     EXPECT_EQ(bare.registry.enumeration(std::type_index(typeid(Speed))), nullptr);
     const Json d = bare.registry.describe(*bare.registry.find("Panel"));

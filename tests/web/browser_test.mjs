@@ -5,12 +5,11 @@
 //   node tests/web/browser_test.mjs [--build build/web] [--out DIR]
 // The page's selectors (Module.velmoraQuery) only say where to put the finger and what the game
 // shows; every input is a touch the browser delivers to the canvas.
-import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/web_serve/serve.mjs';
+import { launchBrowser, newPhoneContext, sleep, until } from './phone.mjs';
 
 const args = process.argv.slice(2);
 const opt = (name, fallback) => {
@@ -21,16 +20,6 @@ const buildDir = opt('--build', 'build/web');
 const outDir = opt('--out', mkdtempSync(join(tmpdir(), 'velmora-browser-')));
 mkdirSync(outDir, { recursive: true });
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {}
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
-}
-
 let failures = 0;
 let passes = 0;
 function check(ok, what) {
@@ -40,22 +29,8 @@ function check(ok, what) {
 }
 
 const { server, url } = await startServer({ root: buildDir, port: 0 });
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  headless: true,
-  args: [
-    // Software WebGL 2, and none of the background connections a closed network refuses.
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic',
-  ],
-});
-const context = await browser.newContext({
-  viewport: { width: 360, height: 640 },
-  deviceScaleFactor: 2,
-  isMobile: true,
-  hasTouch: true,
-});
+const browser = await launchBrowser();
+const context = await newPhoneContext(browser);
 const page = await context.newPage();
 const consoleLines = [];
 page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
@@ -64,23 +39,7 @@ const cdp = await context.newCDPSession(page);
 
 const query = (what, arg) => page.evaluate(([w, a]) => Module.velmoraQuery(w, a), [what, arg]);
 const state = () => query('state');
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Waits until `test` holds on what `read` returns (game time runs as fast as the frames allow).
-async function until(what, read, test, timeoutMs = 60000) {
-  const start = Date.now();
-  let last;
-  for (;;) {
-    try {
-      last = await read();
-      if (test(last)) return last;
-    } catch (e) {
-      last = e.message;
-    }
-    if (Date.now() - start > timeoutMs) throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
-    await sleep(50);
-  }
-}
 const activeOf = async (sel) => (await query('value', sel)).active;
 const valueOf = async (sel) => (await query('value', sel)).value;
 const untilActive = (sel, timeoutMs) => until(`${sel} active`, () => activeOf(sel), (a) => a === true, timeoutMs);

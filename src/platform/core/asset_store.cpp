@@ -84,11 +84,15 @@ Json AssetStore::readJson(const std::string& rel) const {
     std::string error;
     auto text = readText(rel, error);
     if (!text) throw SceneError(rel, "", error);
-    if (const size_t at = deeperThan(*text, AssetStore::kMaxJsonDepth); at != std::string::npos)
+    return parseJson(rel, *text);
+}
+
+Json AssetStore::parseJson(const std::string& rel, const std::string& text) {
+    if (const size_t at = deeperThan(text, AssetStore::kMaxJsonDepth); at != std::string::npos)
         throw SceneError(rel, "", "arrays and objects nested more than " + std::to_string(kMaxJsonDepth) +
                                       " deep at byte " + std::to_string(at));
     try {
-        return Json::parse(*text);
+        return Json::parse(text);
     } catch (const Json::exception& e) {
         // Syntax errors, and numbers too large for a double (out_of_range).
         throw SceneError(rel, "", std::string("not valid JSON: ") + e.what());

@@ -37,6 +37,8 @@ public:
     static constexpr int kMaxJsonDepth = 512;
     // Parses a JSON file under the root; throws SceneError (file, pointer "", reason) when it cannot.
     Json readJson(const std::string& relativePath) const;
+    // The same for a file's text already read (`relativePath` names it in errors).
+    static Json parseJson(const std::string& relativePath, const std::string& text);
 
     template <class T>
     void addLoader(std::function<std::shared_ptr<T>(const std::string& path, AssetStore& store, std::string& error)> fn) {

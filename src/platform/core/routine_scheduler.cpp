@@ -10,27 +10,31 @@
 namespace velmora {
 
 // ---- coroutine plumbing ----------------------------------------------------------------------
+// A child starting or ending does not resume the next frame itself (that would need tail calls to
+// keep the stack flat, which not every WebAssembly engine has): it suspends, sets `handOff`, and
+// the scheduler's resume loop goes on with the new leaf.
 
 void Routine::promise_type::unhandled_exception() {
     if (task) task->error = std::current_exception();
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     // A failed child ends the whole routine: do not resume its parent.
     if (p.continuation && p.task && !p.task->error) {
         p.task->leaf = Handle::from_address(p.continuation.address());
-        return p.continuation;
+        p.task->handOff = true;
     }
-    return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+void Routine::await_suspend(Handle parent) noexcept {
     auto& cp = handle_.promise();
     cp.task = parent.promise().task;
     cp.continuation = parent;
-    if (cp.task) cp.task->leaf = handle_;
-    return handle_;
+    if (cp.task) {
+        cp.task->leaf = handle_;
+        cp.task->handOff = true;
+    }
 }
 
 void wait::Wait::await_suspend(Routine::Handle h) const noexcept {
@@ -103,7 +107,11 @@ void RoutineScheduler::beginWait(RoutineTask& task, wait::Clock clock, double se
 
 void RoutineScheduler::resume(RoutineTask& task) {
     task.running = true;
-    task.leaf.resume();
+    // A stop from inside does not cut a hand-off short: the routine runs on to its next wait.
+    do {
+        task.handOff = false;
+        task.leaf.resume();
+    } while (task.handOff);
     task.running = false;
     if (task.error) {
         try {

@@ -29,6 +29,7 @@ struct RoutineTask {
     uint64_t leftoverFrame = UINT64_MAX;
     wait::Clock leftoverClock = wait::Clock::Frame;
     bool running = false;
+    bool handOff = false;       // control passed to another frame of this routine: resume `leaf` next
     bool cancelled = false;
     std::exception_ptr error;
     RoutineId id;

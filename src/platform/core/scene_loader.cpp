@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_document.h"
 #include "platform/core/scene_object.h"
 
 namespace velmora {
@@ -91,9 +92,10 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::buildScene(const std::str
     return guarded([&] { return buildSceneChecked(doc); });
 }
 
-std::vector<std::unique_ptr<SceneObject>> SceneLoader::buildScene(const std::string& file, std::shared_ptr<const Json> doc) {
+std::vector<std::unique_ptr<SceneObject>> SceneLoader::buildScene(const std::string& file,
+                                                                   std::shared_ptr<const SceneDocument> doc) {
     deferringDoc_ = doc;
-    auto roots = buildScene(file, *doc);
+    auto roots = buildScene(file, doc->json());
     deferringDoc_.reset();
     return roots;
 }
@@ -144,16 +146,18 @@ void SceneLoader::buildDeferred(SceneObject& holder, const DeferredContent& cont
     parts_ = 0;
     // The nesting limit counts from the scene's root, as it did when the scene loaded.
     nesting_ = static_cast<int>(std::count(content.pointer.begin(), content.pointer.end(), "children"));
-    if (const std::shared_ptr<const Json> kept = content.doc.lock()) {
+    if (const std::shared_ptr<const SceneDocument> kept = content.doc.lock()) {
         guarded([&] { buildDeferredChecked(holder, content, *kept); });
         return;
     }
-    const Json doc = engine_.assets().readJson(content.file);
-    guarded([&] { buildDeferredChecked(holder, content, doc); });
+    const std::shared_ptr<const SceneDocument> doc = SceneDocument::read(engine_.assets(), content.file);
+    guarded([&] { buildDeferredChecked(holder, content, *doc); });
 }
 
-void SceneLoader::buildDeferredChecked(SceneObject& holder, const DeferredContent& content, const Json& doc) {
-    const Json* desc = &doc;
+void SceneLoader::buildDeferredChecked(SceneObject& holder, const DeferredContent& content, const SceneDocument& doc) {
+    const Json* desc = &doc.json();
+    // A hidden instance's whole description, read from its text when the walk reaches it.
+    std::unique_ptr<Json> expanded;
     for (const std::string& token : content.pointer) {
         push(token);
         if (desc->is_array() && !token.empty() && token.find_first_not_of("0123456789") == std::string::npos &&
@@ -163,6 +167,10 @@ void SceneLoader::buildDeferredChecked(SceneObject& holder, const DeferredConten
             desc = &(*desc)[token];
         else
             fail("the object described here when the scene loaded is gone from the file");
+        if (!expanded) {
+            expanded = doc.fullDescription(pointerText());
+            if (expanded) desc = expanded.get();
+        }
     }
     std::unique_ptr<SceneObject> built = build(*desc, nullptr, 0);
     // References made relative to the built root now belong to the object that stood for it.
@@ -213,6 +221,10 @@ std::unique_ptr<SceneObject> SceneLoader::build(const Json& desc, SceneObject* t
     if (!desc.is_object()) fail("expected an object description");
     if (desc.contains("template")) {
         if (auto holder = deferredInstance(desc)) return holder;
+        // A hidden instance that cannot stand as its root alone is built from its whole description.
+        if (deferringDoc_ && !deferringFile_.empty() && file_ == deferringFile_)
+            if (const std::unique_ptr<Json> full = deferringDoc_->fullDescription(pointerText()))
+                return buildFromTemplate(*full, depth);
         return buildFromTemplate(desc, depth);
     }
     std::string name = "Object";

@@ -15,6 +15,7 @@
 namespace velmora {
 
 class Engine;
+class SceneDocument;
 class SceneObject;
 struct DeferredContent;
 
@@ -28,8 +29,9 @@ public:
 
     // The root objects of a scene document. Throws SceneError.
     std::vector<std::unique_ptr<SceneObject>> buildScene(const std::string& file, const Json& doc);
-    // The same, with the parsed file (kept by the caller) used by the scene's hidden parts when built.
-    std::vector<std::unique_ptr<SceneObject>> buildScene(const std::string& file, std::shared_ptr<const Json> doc);
+    // The same from a scene file read by SceneDocument (kept by the caller): its hidden template
+    // instances stand as their roots and are built from it when first shown.
+    std::vector<std::unique_ptr<SceneObject>> buildScene(const std::string& file, std::shared_ptr<const SceneDocument> doc);
     // One object tree from a template object. Throws SceneError.
     std::unique_ptr<SceneObject> buildTemplate(const Prefab& prefab);
     // Builds what `holder` stood for, from its description read again from the scene file, and
@@ -65,7 +67,7 @@ private:
     std::unique_ptr<SceneObject> build(const Json& desc, SceneObject* templateRoot, int depth);
     std::unique_ptr<SceneObject> buildFromTemplate(const Json& desc, int depth);
     std::unique_ptr<SceneObject> deferredInstance(const Json& desc);
-    void buildDeferredChecked(SceneObject& holder, const DeferredContent& content, const Json& doc);
+    void buildDeferredChecked(SceneObject& holder, const DeferredContent& content, const SceneDocument& doc);
     void applyProperties(SceneObject& o, const Json& desc);
     void addComponents(SceneObject& o, const Json& list, SceneObject* templateRoot);
     void applyOverrides(SceneObject& root, const Json& overrides);
@@ -78,7 +80,7 @@ private:
     std::string file_;
     // Set while building a scene file's own objects: its hidden template instances are deferred.
     std::string deferringFile_;
-    std::shared_ptr<const Json> deferringDoc_;
+    std::shared_ptr<const SceneDocument> deferringDoc_;
     std::vector<std::string> pointer_;
     SceneObject* holder_ = nullptr;
     SceneObject* templateRoot_ = nullptr;

@@ -2,6 +2,7 @@
 #include "platform/core/scene_manager.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_document.h"
 #include "platform/core/scene_loader.h"
 
 namespace velmora {
@@ -76,9 +77,12 @@ void SceneManager::applyPending() {
 
 void SceneManager::build(const std::string& name, int index) {
     const std::string file = "scenes/" + name + ".json";
-    // Kept for the scene's hidden parts, so that showing one does not parse the file again.
+    // Kept for the scene's hidden parts, so that showing one does not parse the file again. A
+    // reload of the same scene (next level, retry) builds from it too while the file is unchanged.
+    std::shared_ptr<const SceneDocument> earlier;
+    if (activeFile_ == file) earlier = std::move(activeDoc_);
     activeDoc_.reset();
-    auto doc = std::make_shared<const Json>(engine_.assets().readJson(file));
+    const std::shared_ptr<const SceneDocument> doc = SceneDocument::read(engine_.assets(), file, std::move(earlier));
     SceneLoader loader(engine_);
     std::vector<std::unique_ptr<SceneObject>> roots;
     try {
@@ -87,6 +91,7 @@ void SceneManager::build(const std::string& name, int index) {
         throw e.within(file);
     }
     activeDoc_ = doc;
+    activeFile_ = file;
     World& world = engine_.world();
     Scene& scene = world.replaceActiveScene(name, index);
     world.bringSceneToLife(std::move(roots), scene);

@@ -18,6 +18,7 @@ namespace velmora {
 
 class Engine;
 class Scene;
+class SceneDocument;
 
 class SceneManager {
 public:
@@ -54,9 +55,10 @@ private:
     Engine& engine_;
     std::vector<std::string> buildList_;
     std::optional<int> pending_;
-    // The active scene's parsed file, for its hidden parts; dropped when the next load starts so
-    // that two parsed files never coexist.
-    std::shared_ptr<const nlohmann::json> activeDoc_;
+    // The active scene's file as read, for its hidden parts and for reloads of the same scene;
+    // dropped when another scene's load starts so that two read files never coexist.
+    std::shared_ptr<const SceneDocument> activeDoc_;
+    std::string activeFile_;
     Signal<Scene&> loaded_;
 };
 

@@ -16,16 +16,17 @@ namespace velmora {
 
 class Engine;
 class Scene;
+class SceneDocument;
 class World;
 
 // Where in its scene file an object's deferred subtree is described: the file and the JSON
-// pointer's tokens ("objects", "9", "children", "4"), and the file as parsed when the scene
-// loaded, while the scene manager keeps it (until the next scene load; after that the file is
+// pointer's tokens ("objects", "9", "children", "4"), and the file as read when the scene
+// loaded, while the scene manager keeps it (until another scene's load; after that the file is
 // read again).
 struct DeferredContent {
     std::string file;
     std::vector<std::string> pointer;
-    std::weak_ptr<const nlohmann::json> doc;
+    std::weak_ptr<const SceneDocument> doc;
 };
 
 class SceneObject {

@@ -175,6 +175,21 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
     return out;
 }
 
+std::vector<std::string> TypeRegistry::unregisteredFieldTypes() const {
+    std::vector<std::string> out;
+    for (const TypeInfo* t : all())
+        for (const FieldInfo& f : t->fields) {
+            const ValueType* type = f.type;
+            while (type->kind() == ValueKind::List && type->element()) type = type->element();
+            const bool missing = (type->kind() == ValueKind::Record && !record(*type)) ||
+                                 (type->kind() == ValueKind::Enum && !enumeration(*type));
+            if (missing)
+                out.push_back(t->name + "." + f.name + ": " + type->name() + " type " +
+                              readableTypeName(type->registeredType()) + " is not registered");
+        }
+    return out;
+}
+
 Json TypeRegistry::describe(const TypeInfo& info) const {
     Json fields = Json::array(), ops = Json::array();
     for (auto& f : info.fields) fields.push_back({{"name", f.name}, {"type", typeName(*f.type)}});

@@ -243,6 +243,10 @@ public:
     std::string typeName(const ValueType& type) const;
     // Every registered type by name.
     std::vector<const TypeInfo*> all() const;
+    // One line for each field of a registered type, list elements included, whose record or
+    // enum type this registry has not registered ("Panel.knobs: record type Knob is not
+    // registered"): such a field refuses every scene file that sets it.
+    std::vector<std::string> unregisteredFieldTypes() const;
     const std::map<std::string, std::vector<std::string>>& enums() const { return enums_; }
     // The pseudo-type of scene objects themselves (operation SetActive).
     const TypeInfo& sceneObjectType() const { return sceneObject_; }

@@ -171,9 +171,13 @@ void HostRun::State::parseAndPrepare(int argc, char** argv) {
 void HostRun::State::startGame() {
     const HostOptions& o = options;
     engine->openPrefs(o.prefsPath ? *o.prefsPath : defaultPrefsPath());
-    for (const PrefAssignment& p : o.prefs) {
-        if (const int* i = std::get_if<int>(&p.value)) engine->prefs().setInt(p.key, *i);
-        else engine->prefs().setFloat(p.key, std::get<float>(p.value));
+    {
+        // The command line's values reach the file in one durable commit, not one each.
+        PreferencesStore::Batch batch(engine->prefs());
+        for (const PrefAssignment& p : o.prefs) {
+            if (const int* i = std::get_if<int>(&p.value)) engine->prefs().setInt(p.key, *i);
+            else engine->prefs().setFloat(p.key, std::get<float>(p.value));
+        }
     }
     if (o.offline) engine->app().setReachability(Reachability::None);
 

@@ -36,6 +36,7 @@ EM_JS(void, pageOpenUrl, (const char* url), { Module.velmoraOpenUrl(UTF8ToString
 EM_JS(void, pageSavePrefs, (), { Module.velmoraSavePrefs(); });
 EM_JS(void, pageFirstFrame, (), { Module.velmoraFirstFrame(); });
 EM_JS(void, pageRunEnded, (int status), { Module.velmoraRunEnded(status); });
+EM_JS(int, pageAssetsReady, (), { return Module.velmoraAssetsReady() ? 1 : 0; });
 
 class WebBackend;
 WebBackend* current = nullptr;  // the page has one run; its callbacks reach it here
@@ -128,6 +129,15 @@ public:
         return false;
     }
 
+    // After the first frame, the frames wait (the picture stays) until the page has the rest of
+    // the assets; the clock does not count the wait.
+    bool holdingForAssets() {
+        if (!firstFramePresented_ || assetsReady_) return false;
+        assetsReady_ = pageAssetsReady() != 0;
+        if (assetsReady_) last_ = emscripten_get_now();
+        return !assetsReady_;
+    }
+
     void backPressed() { backPending_ = true; }
     void pageVisibility(bool hidden) {
         if (engine_) engine_->app().setPaused(hidden);
@@ -144,11 +154,13 @@ private:
     double last_ = 0;
     double realNow_ = 0;
     bool firstFramePresented_ = false;
+    bool assetsReady_ = false;
     bool backPending_ = false, backHeld_ = false, quitAsked_ = false;
 };
 
 void stepInFrame(void* arg) {
     auto* run = static_cast<HostRun*>(arg);
+    if (current && current->holdingForAssets()) return;
     if (run->step()) return;
     const int status = run->finish();
     emscripten_cancel_main_loop();

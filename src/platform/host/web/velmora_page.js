@@ -22,6 +22,56 @@ Module.preRun.push(function () {
   });
 });
 
+// The textures the first scene does not show come in a second package (scripts/build-web), so
+// that the first frame waits only for the program and what it draws. It is fetched once those are
+// in, not to share the link with them; the game's clock waits after the first frame until it is
+// there (web_backend.cpp), so no later scene finds it missing. A run that starts in another scene
+// waits for it before main instead. A failed fetch is tried again.
+(function () {
+  var installed = false;
+  Module.velmoraAssetsReady = function () { return installed; };
+  function install(buffer) {
+    var bytes = new Uint8Array(buffer);
+    var headerLength = new DataView(buffer).getUint32(0, true);
+    var files = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + headerLength)));
+    var offset = 4 + headerLength;
+    files.forEach(function (file) {
+      var path = file[0], size = file[1];
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes.subarray(offset, offset + size));
+      offset += size;
+    });
+    if (offset !== bytes.length) throw new Error('the package is ' + bytes.length + ' bytes, its list says ' + offset);
+    installed = true;
+    performance.mark('velmora-rest-installed');
+  }
+  function fetchRest(done) {
+    fetch('velmora-rest.data').then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      install(buffer);
+      if (done) done();
+    }).catch(function (err) {
+      console.warn('velmora: the rest of the assets did not load (' + err + '); trying again');
+      setTimeout(function () { fetchRest(done); }, 2000);
+    });
+  }
+  var startsElsewhere = Module.arguments.some(function (arg) {
+    return arg.indexOf('--scene=') === 0 && arg !== '--scene=Splash';
+  });
+  if (startsElsewhere) {
+    Module.preRun.push(function () {
+      addRunDependency('velmora-rest');
+      fetchRest(function () { removeRunDependency('velmora-rest'); });
+    });
+  }
+  Module.onRuntimeInitialized = function () {
+    performance.mark('velmora-runtime-ready');
+    if (!startsElsewhere) fetchRest(null);
+  };
+})();
+
 // Copies of the store to IndexedDB, one at a time; a write during a copy asks for another, so
 // the last write is always followed by a copy that includes it. velmoraPrefsPending() is false
 // once everything written has been saved (what a reload keeps).
@@ -56,6 +106,7 @@ Module.velmoraFirstFrame = function () {
   var loading = document.getElementById('loading');
   if (loading) loading.style.display = 'none';
   Module.velmoraFirstFrameAt = performance.now();
+  performance.mark('velmora-first-frame');
   console.log('velmora: first frame after ' + Math.round(Module.velmoraFirstFrameAt) + ' ms');
 };
 
