@@ -1,7 +1,9 @@
 // Fuzz target: the bytes are a scene file, loaded as a start-up scene is (file read, JSON
 // checks, building, references) into an engine whose types have fields of every kind. A file
 // may be refused; it may never crash, hang or exhaust memory. Templates under prefabs/ in the
-// asset folder (written once) let inputs instantiate and override them.
+// asset folder (written once) let inputs instantiate and override them. The file as the scene
+// manager keeps it (hidden instances as text) must also read exactly as the whole file parses,
+// or be refused with the same message; a difference aborts.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_document.h"
 #include "platform/core/scene_loader.h"
 
 using namespace velmora;
@@ -100,11 +103,41 @@ struct Fixture {
     }
 };
 
+// The document with each instance kept as text put back.
+Json expanded(const SceneDocument& doc, const Json& node, const std::string& pointer) {
+    if (auto full = doc.fullDescription(pointer)) return *full;
+    Json out = node;
+    if (node.is_object())
+        for (auto& [key, value] : node.items()) out[key] = expanded(doc, value, pointer + "/" + SceneDocument::pointerText({key}).substr(1));
+    else if (node.is_array())
+        for (size_t i = 0; i < node.size(); ++i) out[i] = expanded(doc, node[i], pointer + "/" + std::to_string(i));
+    return out;
+}
+
+void checkKeptFormReadsAsTheWholeFile(const std::string& text) {
+    std::string whole, kept;
+    Json wholeJson, keptJson;
+    try {
+        wholeJson = AssetStore::parseJson("scenes/Fuzz.json", text);
+    } catch (const SceneError& e) {
+        whole = e.what();
+    }
+    try {
+        const auto doc = SceneDocument::parse("scenes/Fuzz.json", text);
+        keptJson = expanded(*doc, doc->json(), "");
+    } catch (const SceneError& e) {
+        kept = e.what();
+    }
+    if (whole != kept || (whole.empty() && wholeJson != keptJson)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Fixture fixture;
-    fixture.write("scenes/Fuzz.json", std::string(reinterpret_cast<const char*>(data), size));
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    checkKeptFormReadsAsTheWholeFile(text);
+    fixture.write("scenes/Fuzz.json", text);
     try {
         fixture.engine->scenes().loadNow("Fuzz");
         fixture.engine->frame(1.0 / 60.0);

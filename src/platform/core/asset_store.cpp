@@ -1,6 +1,8 @@
 // Asset loading: safe relative paths under the root, typed loaders and the cache.
 #include "platform/core/asset_store.h"
 
+#include "platform/core/json_text.h"
+
 #include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
@@ -92,7 +94,7 @@ Json AssetStore::parseJson(const std::string& rel, const std::string& text) {
         throw SceneError(rel, "", "arrays and objects nested more than " + std::to_string(kMaxJsonDepth) +
                                       " deep at byte " + std::to_string(at));
     try {
-        return Json::parse(text);
+        return parseJsonText(text);
     } catch (const Json::exception& e) {
         // Syntax errors, and numbers too large for a double (out_of_range).
         throw SceneError(rel, "", std::string("not valid JSON: ") + e.what());

@@ -5,17 +5,29 @@
 // whole text to the parser, so faults are reported exactly as before.
 #include "platform/core/scene_document.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "platform/core/asset_store.h"
+#include "platform/core/json_text.h"
 
 namespace velmora {
 
 namespace {
 
 struct NotVouchedFor {};
+
+constexpr std::array<bool, 256> table(bool (*member)(unsigned char)) {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = member(static_cast<unsigned char>(c));
+    return t;
+}
+constexpr auto kWhitespace = table([](unsigned char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+// What a string holds as itself: printable ASCII but the quote and the backslash.
+constexpr auto kPlainInString = table([](unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; });
 
 class Reducer {
 public:
@@ -52,7 +64,11 @@ private:
         ++i_;
     }
     void ws() {
-        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_;
+        while (i_ < t_.size() && kWhitespace[static_cast<unsigned char>(t_[i_])]) {
+            ++i_;
+            // Indentation comes in long runs of spaces: eight at a time.
+            while (i_ + 8 <= t_.size() && std::memcmp(t_.data() + i_, "        ", 8) == 0) i_ += 8;
+        }
     }
     bool digit() const { return i_ < t_.size() && t_[i_] >= '0' && t_[i_] <= '9'; }
     void enter() {
@@ -295,6 +311,7 @@ private:
         ++i_;
         bool plain = true;
         for (;;) {
+            while (i_ < t_.size() && kPlainInString[static_cast<unsigned char>(t_[i_])]) ++i_;
             if (i_ >= t_.size()) bail();
             const auto c = static_cast<unsigned char>(t_[i_]);
             if (c == '"') {
@@ -414,7 +431,7 @@ std::shared_ptr<const SceneDocument> SceneDocument::parse(const std::string& rel
     Reducer reducer(doc->text_);
     if (reducer.run() && !reducer.reduced.empty()) {
         try {
-            doc->json_ = Json::parse(reducer.out);
+            doc->json_ = parseJsonText(reducer.out);
             for (auto& [pointer, instance] : reducer.reduced) doc->reduced_.emplace(std::move(pointer), instance);
             return doc;
         } catch (const Json::exception&) {
@@ -428,7 +445,7 @@ std::shared_ptr<const SceneDocument> SceneDocument::parse(const std::string& rel
 std::unique_ptr<Json> SceneDocument::fullDescription(const std::string& pointer) const {
     const auto it = reduced_.find(pointer);
     if (it == reduced_.end()) return nullptr;
-    return std::make_unique<Json>(Json::parse(it->second));
+    return std::make_unique<Json>(parseJsonText(it->second));
 }
 
 }  // namespace velmora

@@ -196,21 +196,21 @@ public:
             }
             if (verdict == Verdict::Good) {
                 sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-                adopt(db, true);
+                adopt(db);
                 store_.cache_ = std::move(rows);
                 return;
             }
             if (verdict == Verdict::Empty) {
                 sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
                 std::string why;
-                if (!createSchema(db, true, why)) {
+                if (!createSchema(db, why)) {
                     sqlite3_close_v2(db);
                     store_.report("cannot create the preferences file (" + why +
                                   "); using a store in memory, nothing will be saved");
                     useMemory();
                     return;
                 }
-                adopt(db, true);
+                adopt(db);
                 return;
             }
             sqlite3_close_v2(db);
@@ -387,8 +387,8 @@ private:
 
     // Sets up an empty database: WAL journal and the table, header ids in the same transaction
     // so that a kill half-way leaves a file that still reads as empty.
-    bool createSchema(sqlite3* db, bool onDisk, std::string& error) {
-        if ((onDisk && !configureJournal(db)) || !execute(db, "BEGIN IMMEDIATE")) {
+    bool createSchema(sqlite3* db, std::string& error) {
+        if (!configureJournal(db) || !execute(db, "BEGIN IMMEDIATE")) {
             error = sqlite3_errmsg(db);
             return false;
         }
@@ -417,15 +417,13 @@ private:
     }
 
     // Takes `db` as the store's connection and prepares the statements writes need.
-    void adopt(sqlite3* db, bool onDisk) {
-        if (onDisk) {
-            // An existing file already is in WAL mode; this also sets the per-connection sync level.
-            if (!configureJournal(db) && sqlite3_db_readonly(db, "main") != 1) {
-                store_.report(std::string("cannot configure the preferences file (") + sqlite3_errmsg(db) + ")");
-            }
+    void adopt(sqlite3* db) {
+        // An existing file already is in WAL mode; this also sets the per-connection sync level.
+        if (!configureJournal(db) && sqlite3_db_readonly(db, "main") != 1) {
+            store_.report(std::string("cannot configure the preferences file (") + sqlite3_errmsg(db) + ")");
         }
         store_.db_ = db;
-        store_.persistent_ = onDisk;
+        store_.persistent_ = true;
         bool ok = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
                                      &store_.upsert_, nullptr) == SQLITE_OK &&
                   sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &store_.deleteAll_, nullptr) == SQLITE_OK;
@@ -437,17 +435,11 @@ private:
         }
     }
 
+    // A store that is never saved answers from its cache alone: with no database behind it a
+    // write is done at once (an in-memory SQLite database would only repeat the cache).
     void useMemory() {
         store_.cache_.clear();
-        sqlite3* db = nullptr;
-        std::string why;
-        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-            !createSchema(db, false, why)) {
-            // Out of memory at start-up: the store still answers, from its cache alone.
-            sqlite3_close_v2(db);
-            return;
-        }
-        adopt(db, false);
+        store_.persistent_ = false;
     }
 
     // Renames the file and its companions to "<path>.corrupt-<N>" (N unused by any of them).

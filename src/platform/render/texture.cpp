@@ -2,7 +2,9 @@
 #include "platform/render/texture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -158,18 +160,28 @@ bool writePng(const std::string& filePath, int width, int height, const uint8_t*
     return true;
 }
 
+namespace {
+// Generated textures convert each distinct colour to bytes once, not once a pixel (the built-in
+// ones are made at every start).
+std::array<uint8_t, 4> toBytes(const Color& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+}  // namespace
+
 std::shared_ptr<Texture> makeSolidTexture(const Color& c, int size) {
     auto t = std::make_shared<Texture>(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) t->setPixel(x, y, c);
+    const std::array<uint8_t, 4> bytes = toBytes(c);
+    std::vector<uint8_t>& pixels = t->editPixels();
+    for (size_t i = 0; i + 4 <= pixels.size(); i += 4) std::memcpy(&pixels[i], bytes.data(), 4);
     return t;
 }
 
 std::shared_ptr<Texture> makeCheckerTexture(const Color& a, const Color& b, int size, int cells) {
     auto t = std::make_shared<Texture>(size, size);
     const int cell = std::max(1, size / std::max(1, cells));
+    const std::array<uint8_t, 4> first = toBytes(a), second = toBytes(b);
+    std::vector<uint8_t>& pixels = t->editPixels();
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) t->setPixel(x, y, ((x / cell + y / cell) & 1) ? b : a);
+        for (int x = 0; x < size; ++x)
+            std::memcpy(&pixels[(static_cast<size_t>(y) * size + x) * 4], ((x / cell + y / cell) & 1) ? second.data() : first.data(), 4);
     t->filter = TextureFilter::Nearest;
     return t;
 }
@@ -177,13 +189,17 @@ std::shared_ptr<Texture> makeCheckerTexture(const Color& a, const Color& b, int 
 std::shared_ptr<Texture> makeSoftDiscTexture(int size, float hardness) {
     auto t = std::make_shared<Texture>(size, size);
     const float h = std::clamp(hardness, 0.0f, 0.99f);
+    const uint8_t white = toByte(1.0f);
+    std::vector<uint8_t>& pixels = t->editPixels();
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
             const float r = std::sqrt(dx * dx + dy * dy);
             float a = std::clamp((1.0f - r) / (1.0f - h), 0.0f, 1.0f);
             a = a * a * (3 - 2 * a);
-            t->setPixel(x, y, {1, 1, 1, a});
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * size + x) * 4];
+            p[0] = p[1] = p[2] = white;
+            p[3] = toByte(a);
         }
     t->wrap = TextureWrap::Clamp;
     return t;
