@@ -171,6 +171,21 @@ private:
     // it did); every other value is checked. Keys with escapes or given twice are not vouched for.
     template <class Special>
     void objectMembers(std::vector<Member>& members, Special&& special) {
+        eachMember([&](size_t keyBegin, size_t keyEnd, bool plainKey) {
+            if (!plainKey) bail();
+            const std::string_view key = t_.substr(keyBegin + 1, keyEnd - keyBegin - 2);
+            for (const Member& m : members)
+                if (m.key == key) bail();
+            const size_t valueBegin = i_;
+            if (!special(key)) value();
+            members.push_back({key, keyBegin, valueBegin, i_});
+        });
+    }
+
+    // Walks the object at i_: for each member, `member(keyBegin, keyEnd, plainKey)` is called
+    // with i_ at the value, which it reads (plainKey: the key has no escapes).
+    template <class OnMember>
+    void eachMember(OnMember&& member) {
         enter();
         ++i_;
         ws();
@@ -182,16 +197,12 @@ private:
         for (;;) {
             if (peek() != '"') bail();
             const size_t keyBegin = i_;
-            if (!string()) bail();
-            const std::string_view key = t_.substr(keyBegin + 1, i_ - keyBegin - 2);
-            for (const Member& m : members)
-                if (m.key == key) bail();
+            const bool plainKey = string();
+            const size_t keyEnd = i_;
             ws();
             expect(':');
             ws();
-            const size_t valueBegin = i_;
-            if (!special(key)) value();
-            members.push_back({key, keyBegin, valueBegin, i_});
+            member(keyBegin, keyEnd, plainKey);
             ws();
             if (peek() == ',') {
                 ++i_;
@@ -218,33 +229,10 @@ private:
 
     // Any object; `emptyKey` (when given) tells whether one of its keys is "".
     void object(bool* emptyKey) {
-        enter();
-        ++i_;
-        ws();
-        if (peek() == '}') {
-            ++i_;
-            --depth_;
-            return;
-        }
-        for (;;) {
-            if (peek() != '"') bail();
-            const size_t keyBegin = i_;
-            string();
-            if (emptyKey && i_ - keyBegin == 2) *emptyKey = true;
-            ws();
-            expect(':');
-            ws();
+        eachMember([&](size_t keyBegin, size_t keyEnd, bool) {
+            if (emptyKey && keyEnd - keyBegin == 2) *emptyKey = true;
             value();
-            ws();
-            if (peek() == ',') {
-                ++i_;
-                ws();
-                continue;
-            }
-            expect('}');
-            break;
-        }
-        --depth_;
+        });
     }
 
     void array() {
