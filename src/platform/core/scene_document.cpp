@@ -89,29 +89,12 @@ private:
 
     // An array whose objects are object descriptions.
     void objectList() {
-        enter();
-        ++i_;
-        ws();
-        if (peek() == ']') {
-            ++i_;
-            --depth_;
-            return;
-        }
-        for (size_t k = 0;; ++k) {
+        eachElement([&](size_t k) {
             pointer_.push_back(std::to_string(k));
             if (peek() == '{') description();
             else value();
             pointer_.pop_back();
-            ws();
-            if (peek() == ',') {
-                ++i_;
-                ws();
-                continue;
-            }
-            expect(']');
-            break;
-        }
-        --depth_;
+        });
     }
 
     // An object description: its children are descriptions too; a hidden template instance is
@@ -236,6 +219,12 @@ private:
     }
 
     void array() {
+        eachElement([&](size_t) { value(); });
+    }
+
+    // Walks the array at i_: `element(k)` reads the k-th element, with i_ at it.
+    template <class OnElement>
+    void eachElement(OnElement&& element) {
         enter();
         ++i_;
         ws();
@@ -244,8 +233,8 @@ private:
             --depth_;
             return;
         }
-        for (;;) {
-            value();
+        for (size_t k = 0;; ++k) {
+            element(k);
             ws();
             if (peek() == ',') {
                 ++i_;
