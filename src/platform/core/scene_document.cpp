@@ -169,15 +169,7 @@ private:
     // with i_ at the value, which it reads (plainKey: the key has no escapes).
     template <class OnMember>
     void eachMember(OnMember&& member) {
-        enter();
-        ++i_;
-        ws();
-        if (peek() == '}') {
-            ++i_;
-            --depth_;
-            return;
-        }
-        for (;;) {
+        eachItem('}', [&](size_t) {
             if (peek() != '"') bail();
             const size_t keyBegin = i_;
             const bool plainKey = string();
@@ -186,16 +178,7 @@ private:
             expect(':');
             ws();
             member(keyBegin, keyEnd, plainKey);
-            ws();
-            if (peek() == ',') {
-                ++i_;
-                ws();
-                continue;
-            }
-            expect('}');
-            break;
-        }
-        --depth_;
+        });
     }
 
     void value() {
@@ -225,23 +208,30 @@ private:
     // Walks the array at i_: `element(k)` reads the k-th element, with i_ at it.
     template <class OnElement>
     void eachElement(OnElement&& element) {
+        eachItem(']', element);
+    }
+
+    // The walk both share: the container opening at i_, its items separated by commas up to
+    // `close`; `item(k)` reads the k-th with i_ at it.
+    template <class OnItem>
+    void eachItem(char close, OnItem&& item) {
         enter();
         ++i_;
         ws();
-        if (peek() == ']') {
+        if (peek() == close) {
             ++i_;
             --depth_;
             return;
         }
         for (size_t k = 0;; ++k) {
-            element(k);
+            item(k);
             ws();
             if (peek() == ',') {
                 ++i_;
                 ws();
                 continue;
             }
-            expect(']');
+            expect(close);
             break;
         }
         --depth_;
