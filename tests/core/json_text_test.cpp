@@ -39,3 +39,17 @@ TEST(JsonTextTest, ParsesAsTheTextAsWrittenWouldBe) {
     }
     EXPECT_EQ(withoutWhitespace("{ \"a b\" : [ 1 , 2 ] }"), "{\"a b\":[1,2]}");
 }
+
+// A fault's place is named as the JSON library writes a pointer, and it leads back to the value.
+TEST(JsonTextTest, PointerTextEscapesAsTheLibraryDoes) {
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"objects", "3", "name"}, {"a/b", "~c", "~1", ""}, {"/~/"},
+    };
+    for (const auto& tokens : cases) {
+        Json::json_pointer expected;
+        for (const std::string& t : tokens) expected.push_back(t);
+        EXPECT_EQ(jsonPointerText(tokens), expected.to_string());
+    }
+    const Json doc = {{"a/b", {{"~c", 7}}}};
+    EXPECT_EQ(doc.at(Json::json_pointer(jsonPointerText({"a/b", "~c"}))), 7);
+}

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/core/json_text.h"
+
 namespace velmora {
 
 namespace {
@@ -66,18 +68,7 @@ private:
 
 const Json kEmptyArray = Json::array();
 
-std::string ControllerReader::pointerText() const {
-    std::string out;
-    for (const std::string& t : pointer_) {
-        out += '/';
-        for (char ch : t) {
-            if (ch == '~') out += "~0";
-            else if (ch == '/') out += "~1";
-            else out += ch;
-        }
-    }
-    return out;
-}
+std::string ControllerReader::pointerText() const { return jsonPointerText(pointer_); }
 
 void ControllerReader::members(const Json& j, std::initializer_list<const char*> allowed, const char* what) {
     if (!j.is_object()) fail(std::string("expected ") + what);

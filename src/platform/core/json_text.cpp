@@ -69,4 +69,17 @@ Json parseJsonText(std::string_view text) {
     }
 }
 
+std::string jsonPointerText(const std::vector<std::string>& tokens) {
+    std::string out;
+    for (const std::string& t : tokens) {
+        out += '/';
+        for (char c : t) {
+            if (c == '~') out += "~0";
+            else if (c == '/') out += "~1";
+            else out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace velmora

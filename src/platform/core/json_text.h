@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/value_type.h"
 
@@ -16,5 +17,9 @@ std::string withoutWhitespace(std::string_view text);
 
 // Json::parse(text), reading the text without its whitespace; throws what Json::parse throws.
 Json parseJsonText(std::string_view text);
+
+// The JSON pointer of `tokens` ("/objects/3/name"), with "~" and "/" in a token escaped: how the
+// readers name the place of a fault.
+std::string jsonPointerText(const std::vector<std::string>& tokens);
 
 }  // namespace velmora

@@ -134,7 +134,7 @@ private:
         }
         out += '}';
         copied_ = i_;
-        reduced.emplace_back(SceneDocument::pointerText(pointer_), t_.substr(begin, i_ - begin));
+        reduced.emplace_back(jsonPointerText(pointer_), t_.substr(begin, i_ - begin));
     }
 
     // What the scene loader stands as its root alone: "template" and "name" strings, "active"
@@ -368,19 +368,6 @@ private:
 };
 
 }  // namespace
-
-std::string SceneDocument::pointerText(const std::vector<std::string>& tokens) {
-    std::string out;
-    for (const std::string& t : tokens) {
-        out += '/';
-        for (char c : t) {
-            if (c == '~') out += "~0";
-            else if (c == '/') out += "~1";
-            else out += c;
-        }
-    }
-    return out;
-}
 
 std::shared_ptr<const SceneDocument> SceneDocument::read(const AssetStore& assets, const std::string& rel,
                                                          std::shared_ptr<const SceneDocument> earlier) {

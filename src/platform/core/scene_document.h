@@ -35,9 +35,6 @@ public:
     bool isReduced(const std::string& pointer) const { return reduced_.count(pointer) != 0; }
     size_t reducedCount() const { return reduced_.size(); }
 
-    // The JSON pointer text of `tokens` ("~" and "/" escaped).
-    static std::string pointerText(const std::vector<std::string>& tokens);
-
 private:
     std::string text_;  // the file as read
     Json json_;

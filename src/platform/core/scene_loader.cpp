@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/scene_document.h"
 #include "platform/core/scene_object.h"
 
@@ -31,26 +32,13 @@ bool parseComponentKey(const std::string& key, std::string& typeName, size_t& nt
     return true;
 }
 
-std::string escapePointerToken(const std::string& t) {
-    std::string out;
-    for (char c : t) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
 }  // namespace
 
 SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
 
 const TypeRegistry& SceneLoader::registry() const { return engine_.registry(); }
 
-std::string SceneLoader::pointerText() const {
-    std::string out;
-    for (auto& t : pointer_) out += "/" + escapePointerToken(t);
-    return out;
-}
+std::string SceneLoader::pointerText() const { return jsonPointerText(pointer_); }
 
 void SceneLoader::fail(const std::string& reason) { throw SceneError(file_, pointerText(), reason); }
 
