@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/scene_document.h"
 #include "platform/core/scene_loader.h"
 
@@ -108,7 +109,7 @@ Json expanded(const SceneDocument& doc, const Json& node, const std::string& poi
     if (auto full = doc.fullDescription(pointer)) return *full;
     Json out = node;
     if (node.is_object())
-        for (auto& [key, value] : node.items()) out[key] = expanded(doc, value, pointer + "/" + SceneDocument::pointerText({key}).substr(1));
+        for (auto& [key, value] : node.items()) out[key] = expanded(doc, value, pointer + "/" + jsonPointerText({key}).substr(1));
     else if (node.is_array())
         for (size_t i = 0; i < node.size(); ++i) out[i] = expanded(doc, node[i], pointer + "/" + std::to_string(i));
     return out;
